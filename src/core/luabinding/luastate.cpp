@@ -1,0 +1,358 @@
+#include "luabinding/luastate.h"
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "luabinding/luaconvert.h"
+#include "luabinding/luaprotected.h"
+
+namespace LuaBinding {
+
+namespace {
+
+using Impl::Failure;
+using Impl::ProtectedContext;
+
+// Lua functions with more upvalues than this are loaded afresh on every call
+// (a chunk has at most 200 locals to make fresh upvalue cells from).
+constexpr int maxRefreshedUpvalues = 200;
+// Loaded forms kept per interpreter before the cache starts over.
+constexpr std::size_t maxLoadedChunks = 256;
+
+int openLibsTrampoline(lua_State* L) {
+    luaL_openlibs(L);
+    return 0;
+}
+
+struct LoadArgs {
+    bool isText;
+    const std::string* textOrPath;
+    ProtectedContext* ctx;
+};
+
+int loadTrampoline(lua_State* L) {
+    auto* args = static_cast<LoadArgs*>(lua_touserdata(L, 1));
+    int status = args->isText
+                     ? luaL_loadbufferx(L, args->textOrPath->data(), args->textOrPath->size(), "line", nullptr)
+                     : luaL_loadfilex(L, args->textOrPath->c_str(), nullptr);
+    if (status != LUA_OK) {
+        args->ctx->status = status;
+        lua_error(L);
+    }
+    return 1;
+}
+
+struct CallArgs {
+    const LuaValueList* params;
+    ProtectedContext* ctx;
+};
+
+// Pushes the parameters after the function at the top and calls it; inside a trampoline.
+int pushParamsAndCall(lua_State* L, const LuaValueList& params, ProtectedContext& ctx, int base) {
+    if (params.size() > static_cast<std::size_t>(LUAI_MAXSTACK) ||
+        !lua_checkstack(L, static_cast<int>(params.size()) + 3))
+        Impl::RaiseFailure(L, ctx, Failure::StackFull);
+    for (const LuaValue& param : params) Impl::PushRaw(L, param, ctx, 0);
+    lua_call(L, static_cast<int>(params.size()), LUA_MULTRET);
+    return lua_gettop(L) - base;
+}
+
+// Stack: 1 the arguments record, 2 the function.
+int callTrampoline(lua_State* L) {
+    auto* args = static_cast<CallArgs*>(lua_touserdata(L, 1));
+    return pushParamsAndCall(L, *args->params, *args->ctx, 1);
+}
+
+struct InvokeArgs {
+    const LuaCallable* callable;
+    const LuaValueList* params;
+    ProtectedContext* ctx;
+    int ref;           // registry reference of the loaded form, or LUA_NOREF
+    int upvalues;      // its upvalue count
+    int makerRef;      // registry reference of the upvalue maker for that count, or LUA_NOREF
+    bool remember;     // keep the form loaded by this call
+    int newRef;        // set when this call kept a loaded form
+    int newUpvalues;
+    int newMakerRef;   // set when this call made an upvalue maker
+};
+
+// Writes the upvalue maker chunk for `count` cells into `buffer`; returns its length.
+std::size_t writeMakerChunk(char* buffer, int count) {
+    std::size_t length = 0;
+    auto put = [&](const char* text) {
+        std::size_t n = std::strlen(text);
+        std::memcpy(buffer + length, text, n);
+        length += n;
+    };
+    auto putName = [&](int i) {
+        char name[8];
+        name[0] = 'a';
+        int digits = 0;
+        char reversed[4];
+        for (int v = i; v > 0; v /= 10) reversed[digits++] = static_cast<char>('0' + v % 10);
+        for (int d = 0; d < digits; ++d) name[1 + d] = reversed[digits - 1 - d];
+        name[1 + digits] = '\0';
+        put(name);
+    };
+    put("local ");
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1) put(",");
+        putName(i);
+    }
+    put(" return function() return ");
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1) put(",");
+        putName(i);
+    }
+    put(" end");
+    return length;
+}
+
+// Gives the loaded function at `fn` fresh upvalue cells: the globals in the first,
+// nil in every other, exactly as a fresh load would.
+void refreshUpvalues(lua_State* L, InvokeArgs& args, int fn) {
+    if (!lua_checkstack(L, 3)) Impl::RaiseFailure(L, *args.ctx, Failure::StackFull);
+    int maker = args.makerRef != LUA_NOREF ? args.makerRef : args.newMakerRef;
+    if (maker != LUA_NOREF) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, maker);
+    } else {
+        char chunk[maxRefreshedUpvalues * 12 + 64];
+        std::size_t length = writeMakerChunk(chunk, args.upvalues);
+        if (luaL_loadbufferx(L, chunk, length, "=upvalues", "t") != LUA_OK) lua_error(L);
+        lua_pushvalue(L, -1);
+        args.newMakerRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    }
+    lua_call(L, 0, 1);
+    int cells = lua_gettop(L);
+    for (int i = 1; i <= args.upvalues; ++i) lua_upvaluejoin(L, fn, i, cells, i);
+    lua_pop(L, 1);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_setupvalue(L, fn, 1);
+}
+
+// Stack: 1 the arguments record.
+int invokeTrampoline(lua_State* L) {
+    auto* args = static_cast<InvokeArgs*>(lua_touserdata(L, 1));
+    ProtectedContext& ctx = *args->ctx;
+    const LuaCallable& callable = *args->callable;
+    if (!lua_checkstack(L, 4)) Impl::RaiseFailure(L, ctx, Failure::StackFull);
+    if (callable.kind() == LuaCallable::NativeFunction) {
+        if (callable.upvaluesLost()) Impl::RaiseFailure(L, ctx, Failure::LostUpvalues);
+        if (callable.cFunction() == nullptr) Impl::RaiseFailure(L, ctx, Failure::NullFunction);
+        lua_pushcfunction(L, callable.cFunction());
+    } else if (args->ref != LUA_NOREF) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, args->ref);
+        if (args->upvalues > 0) refreshUpvalues(L, *args, lua_gettop(L));
+    } else {
+        Impl::LoadChunk(L, callable, ctx);
+        if (args->remember) {
+            lua_Debug info;
+            lua_pushvalue(L, -1);
+            lua_getinfo(L, ">u", &info);
+            if (info.nups <= maxRefreshedUpvalues) {
+                lua_pushvalue(L, -1);
+                args->newUpvalues = info.nups;
+                args->newRef = luaL_ref(L, LUA_REGISTRYINDEX);
+            }
+        }
+    }
+    return pushParamsAndCall(L, *args->params, ctx, 1);
+}
+
+struct BusyMark {
+    explicit BusyMark(int* counter) : counter_(counter) {
+        if (counter_) ++*counter_;
+    }
+    ~BusyMark() {
+        if (counter_) --*counter_;
+    }
+    BusyMark(const BusyMark&) = delete;
+    BusyMark& operator=(const BusyMark&) = delete;
+    int* counter_;
+};
+
+// Converts the stack entries above `base` first to last.
+LuaValueList collectResults(lua_State* L, int base) {
+    int top = lua_gettop(L);
+    LuaValueList results;
+    results.reserve(static_cast<std::size_t>(top - base));
+    for (int i = base + 1; i <= top; ++i) results.push_back(ToLuaValue(L, i));
+    return results;
+}
+
+} // namespace
+
+LuaState::LuaState(bool openStdLibs) : L_(luaL_newstate()), ownsState_(true) {
+    if (L_ == nullptr) throw LuaError("Error opening Lua state.");
+    if (openStdLibs) {
+        lua_pushcfunction(L_, openLibsTrampoline);
+        int status = lua_pcall(L_, 0, 0, 0);
+        if (status != LUA_OK) {
+            lua_close(L_);
+            L_ = nullptr;
+            throw LuaError("Error opening Lua state.");
+        }
+    }
+}
+
+LuaState::LuaState(lua_State* existing, bool openStdLibs) : L_(existing), ownsState_(false) {
+    if (L_ == nullptr) throw LuaError("Constructor of 'LuaState' got a NULL pointer.");
+    if (openStdLibs) {
+        Impl::StackRestorer restore(L_);
+        Impl::RequireStack(L_, 1);
+        lua_pushcfunction(L_, openLibsTrampoline);
+        Impl::ThrowOnLuaError(L_, lua_pcall(L_, 0, 0, 0));
+    }
+}
+
+LuaState::~LuaState() {
+    if (L_ == nullptr) return;
+    if (ownsState_) {
+        lua_close(L_);
+    } else {
+        forgetLoaded();
+    }
+}
+
+LuaValueList LuaState::runChunk(bool isText, const std::string& textOrPath) {
+    Impl::StackRestorer restore(L_);
+    Impl::RequireStack(L_, 3);
+    ProtectedContext ctx;
+    LoadArgs args{isText, &textOrPath, &ctx};
+    lua_pushcfunction(L_, loadTrampoline);
+    lua_pushlightuserdata(L_, &args);
+    int status = lua_pcall(L_, 1, 1, 0);
+    if (status != LUA_OK) Impl::ThrowProtectedFailure(L_, status, ctx);
+    Impl::ThrowOnLuaError(L_, lua_pcall(L_, 0, LUA_MULTRET, 0));
+    return collectResults(L_, restore.top());
+}
+
+LuaValueList LuaState::invoke(const LuaCallable& callable, const LuaValueList& params, std::string_view) {
+    Impl::StackRestorer restore(L_);
+    Impl::RequireStack(L_, 3);
+    ProtectedContext ctx;
+    InvokeArgs args{&callable, &params, &ctx, LUA_NOREF, 0, LUA_NOREF, false, LUA_NOREF, 0, LUA_NOREF};
+    LoadedChunk* entry = nullptr;
+    std::size_t hash = 0;
+    if (callable.kind() == LuaCallable::LuaFunction) {
+        hash = callable.chunkHash();
+        entry = findLoaded(callable, hash);
+        if (entry == nullptr) {
+            args.remember = true;
+        } else if (entry->busy == 0) {
+            // A call in progress keeps its cells: a nested call of it loads afresh.
+            args.ref = entry->ref;
+            args.upvalues = entry->upvalues;
+            if (entry->upvalues < static_cast<int>(upvalueMakers_.size()))
+                args.makerRef = upvalueMakers_[static_cast<std::size_t>(entry->upvalues)];
+        }
+    }
+    int status;
+    {
+        BusyMark busy(entry != nullptr ? &entry->busy : nullptr);
+        lua_pushcfunction(L_, invokeTrampoline);
+        lua_pushlightuserdata(L_, &args);
+        status = lua_pcall(L_, 1, LUA_MULTRET, 0);
+    }
+    if (args.newMakerRef != LUA_NOREF) {
+        try {
+            if (upvalueMakers_.size() <= static_cast<std::size_t>(args.upvalues))
+                upvalueMakers_.resize(static_cast<std::size_t>(args.upvalues) + 1, LUA_NOREF);
+            upvalueMakers_[static_cast<std::size_t>(args.upvalues)] = args.newMakerRef;
+        } catch (...) {
+            luaL_unref(L_, LUA_REGISTRYINDEX, args.newMakerRef);
+        }
+    }
+    if (args.newRef != LUA_NOREF) rememberLoaded(callable, hash, args.newRef, args.newUpvalues);
+    if (status != LUA_OK) Impl::ThrowProtectedFailure(L_, status, ctx);
+    return collectResults(L_, restore.top());
+}
+
+LuaKeyPath LuaState::operator[](const std::string& name) const { return LuaKeyPath(L_, LuaValue(name)); }
+
+LuaValueMap LuaState::globalTable() const {
+    Impl::StackRestorer restore(L_);
+    Impl::RequireStack(L_, 3);
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    int globals = lua_gettop(L_);
+    std::vector<const void*> ancestors{lua_topointer(L_, globals)};
+    LuaValueMap map;
+    lua_pushnil(L_);
+    while (lua_next(L_, globals) != 0) {
+        int top = lua_gettop(L_);
+        if (lua_type(L_, top - 1) == LUA_TSTRING) {
+            std::size_t length = 0;
+            const char* key = lua_tolstring(L_, top - 1, &length);
+            if ((length == 2 && std::memcmp(key, "_G", 2) == 0) || (length == 7 && std::memcmp(key, "package", 7) == 0)) {
+                lua_pop(L_, 1);
+                continue;
+            }
+        }
+        LuaValue value = Impl::ConvertWithin(L_, top, ancestors);
+        LuaValue key = Impl::ConvertWithin(L_, top - 1, ancestors);
+        map.insert_or_assign(std::move(key), std::move(value));
+        lua_pop(L_, 1);
+    }
+    return map;
+}
+
+void LuaState::registerFunction(const std::string& name, lua_CFunction fn) { (*this)[name] = LuaValue(fn); }
+
+LuaState::LoadedChunk* LuaState::findLoaded(const LuaCallable& callable, std::size_t hash) {
+    auto range = loaded_.equal_range(hash);
+    for (auto it = range.first; it != range.second; ++it) {
+        if (it->second.bytes == callable.chunk()) return &it->second;
+    }
+    return nullptr;
+}
+
+void LuaState::rememberLoaded(const LuaCallable& callable, std::size_t hash, int ref, int upvalues) {
+    try {
+        if (loaded_.size() >= maxLoadedChunks) {
+            for (auto it = loaded_.begin(); it != loaded_.end();) {
+                if (it->second.busy == 0) {
+                    luaL_unref(L_, LUA_REGISTRYINDEX, it->second.ref);
+                    it = loaded_.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        loaded_.emplace(hash, LoadedChunk{callable.chunk(), ref, upvalues, 0});
+    } catch (...) {
+        luaL_unref(L_, LUA_REGISTRYINDEX, ref);
+    }
+}
+
+void LuaState::forgetLoaded() noexcept {
+    for (auto& entry : loaded_) luaL_unref(L_, LUA_REGISTRYINDEX, entry.second.ref);
+    loaded_.clear();
+    for (int ref : upvalueMakers_) {
+        if (ref != LUA_NOREF) luaL_unref(L_, LUA_REGISTRYINDEX, ref);
+    }
+    upvalueMakers_.clear();
+}
+
+namespace Impl {
+
+LuaValueList CallStackTopFunction(lua_State* L, const LuaValueList& params) {
+    int function = lua_gettop(L);
+    StackRestorer restore(L, function - 1);
+    if (function == 0 || lua_type(L, function) != LUA_TFUNCTION)
+        throw TypeMismatchError("function", lua_typename(L, function == 0 ? LUA_TNONE : lua_type(L, function)));
+    RequireStack(L, 3);
+    ProtectedContext ctx;
+    CallArgs args{&params, &ctx};
+    lua_pushcfunction(L, callTrampoline);
+    lua_pushlightuserdata(L, &args);
+    lua_pushvalue(L, function);
+    int status = lua_pcall(L, 2, LUA_MULTRET, 0);
+    if (status != LUA_OK) ThrowProtectedFailure(L, status, ctx);
+    return collectResults(L, function);
+}
+
+} // namespace Impl
+} // namespace LuaBinding
