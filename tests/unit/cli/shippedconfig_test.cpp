@@ -1,0 +1,97 @@
+// The configuration files shipped in data/ read cleanly and agree with the
+// shipped definitions.
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <stdlib.h>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "cli/datadirectory.h"
+
+namespace sorvane {
+namespace {
+
+const std::string kData = std::string(SV_SOURCE_DIR) + "/data/";
+
+bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+class ShippedConfigTest : public ::testing::Test {
+ protected:
+  ShippedConfigTest() { data.initSearchDirs(kData, nullptr, std::string()); }
+  DataDirectory data;
+  std::ostringstream errors;
+};
+
+TEST_F(ShippedConfigTest, FileTypesNameShippedDefinitions) {
+  if (!exists(kData + "filetypes.conf")) GTEST_SKIP() << "no data/filetypes.conf yet";
+  ASSERT_TRUE(data.readFileTypes("filetypes", errors)) << errors.str();
+  EXPECT_EQ(errors.str(), "");
+  EXPECT_FALSE(data.extensionSyntaxes().empty());
+
+  for (const auto* map : {&data.extensionSyntaxes(), &data.fileNameSyntaxes(),
+                          &data.shebangSyntaxes(), &data.encodingHints()}) {
+    for (const auto& [key, syntax] : *map) {
+      if (map == &data.encodingHints()) {
+        EXPECT_TRUE(exists(kData + "langDefs/" + key + ".lang")) << "hint for " << key;
+      } else {
+        EXPECT_TRUE(exists(kData + "langDefs/" + syntax + ".lang")) << key << " -> " << syntax;
+      }
+    }
+  }
+  for (const auto& [extension, syntax] : data.extensionSyntaxes()) {
+    EXPECT_EQ(extension, DataDirectory::fileSuffix("x." + extension))
+        << "an extension with a '.' or '/' can never match";
+  }
+
+  struct Case {
+    const char* path;
+    const char* syntax;
+  };
+  for (const Case& c : {Case{"main.c", "c"}, Case{"main.cpp", "cpp"}, Case{"tool.py", "python"},
+                        Case{"setup.ini", "ini"}, Case{"pom.xml", "xml"}}) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(data.guessSyntax(DataDirectory::fileSuffix(c.path), c.path, false, false), c.syntax);
+  }
+}
+
+TEST_F(ShippedConfigTest, FirstLineExpressionsCompileAndMatch) {
+  if (!exists(kData + "filetypes.conf")) GTEST_SKIP() << "no data/filetypes.conf yet";
+  ASSERT_TRUE(data.readFileTypes("filetypes", errors)) << errors.str();
+  char pattern[] = "/tmp/shippedXXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  struct Case {
+    const char* firstLine;
+    const char* syntax;
+  };
+  for (const Case& c : {Case{"nothing to see here", ""},  // every expression is compiled
+                        Case{"#!/usr/bin/env python3", "python"},
+                        Case{"<?xml version=\"1.0\"?>", "xml"}}) {
+    SCOPED_TRACE(c.firstLine);
+    const std::string path = dir + "/input";
+    std::ofstream(path) << c.firstLine << "\nmore\n";
+    EXPECT_NO_THROW(EXPECT_EQ(data.syntaxFromShebang(path), c.syntax));
+    unlink(path.c_str());
+  }
+  rmdir(dir.c_str());
+}
+
+TEST_F(ShippedConfigTest, ServerProfilesNameShippedDefinitions) {
+  if (!exists(kData + "lsp.conf")) GTEST_SKIP() << "no data/lsp.conf yet";
+  ASSERT_TRUE(data.readServerProfiles("lsp", errors)) << errors.str();
+  EXPECT_EQ(errors.str(), "");
+  ASSERT_TRUE(data.hasServerProfile("clangd"));
+  for (const auto& [name, profile] : data.serverProfiles()) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(profile.executable.empty());
+    EXPECT_TRUE(exists(kData + "langDefs/" + profile.syntax + ".lang")) << profile.syntax;
+    EXPECT_GE(profile.delay, 0);
+  }
+}
+
+}  // namespace
+}  // namespace sorvane
