@@ -1,0 +1,733 @@
+// The token loop of CodeGenerator, its state handlers and the token output:
+// every token, blank and pending text of a document's body is written here.
+#include <pthread.h>
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "engine/codegenerator.h"
+#include "engine/stringhelpers.h"
+
+namespace sorvane {
+
+namespace {
+
+// Most test records kept for the current line; above it the oldest
+// kRecordDrop go.
+constexpr std::size_t kRecordLimit = 200;
+constexpr std::size_t kRecordDrop = 100;
+
+// Stack sizes tried for the conversion thread, largest first. The matcher
+// of the regular-expression library recurses once per repetition of a
+// group, so a user pattern on a very long line needs a deep stack; the
+// memory is only reserved, and taken as the recursion reaches it.
+constexpr std::size_t kStackSizes[] = {std::size_t(1) << 30, std::size_t(256) << 20,
+                                       std::size_t(64) << 20};
+
+struct StackJob {
+  const std::function<void()>* work;
+  std::exception_ptr error;
+};
+
+extern "C" void* runStackJob(void* arg) {
+  StackJob* job = static_cast<StackJob*>(arg);
+  try {
+    (*job->work)();
+  } catch (...) {
+    job->error = std::current_exception();
+  }
+  return nullptr;
+}
+
+// Runs work to its end on a thread with a large stack while the caller
+// waits; an exception of work is raised again in the caller. Runs work on
+// the caller's own stack when no such thread can be made.
+void runOnLargeStack(const std::function<void()>& work) {
+  StackJob job{&work, nullptr};
+  for (std::size_t size : kStackSizes) {
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0)
+      break;
+    pthread_t thread;
+    const bool started = pthread_attr_setstacksize(&attr, size) == 0 &&
+                         pthread_create(&thread, &attr, runStackJob, &job) == 0;
+    pthread_attr_destroy(&attr);
+    if (started) {
+      pthread_join(thread, nullptr);
+      if (job.error)
+        std::rethrow_exception(job.error);
+      return;
+    }
+  }
+  work();
+}
+
+bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+// States whose tokens count as code of the line.
+bool isCodeState(int state) {
+  return state == SV_STANDARD || state == SV_STRING || state == SV_NUMBER ||
+         state == SV_KEYWORD || state == SV_IDENTIFIER_BEGIN;
+}
+
+}  // namespace
+
+// ---- token loop ----
+
+void CodeGenerator::runTokenLoop() {
+  runOnLargeStack([this] {
+    try {
+      tokenLoop();
+    } catch (...) {
+      // A hook error ends the document; the next one starts in the host.
+      leaveEmbeddedSections();
+      throw;
+    }
+  });
+}
+
+void CodeGenerator::tokenLoop() {
+  syntaxTestMode = inFile.find("syntax_test_") != std::string::npos;
+  prepareEscapeTable();
+
+  if (currentSyntax && currentSyntax->colouringDisabled()) {
+    copyWithoutColouring();
+    return;
+  }
+
+  openState(SV_STANDARD);
+  bool atFirstLine = true;
+  for (;;) {
+    const int kind = scanToken(SV_STANDARD);
+    bool ended = false;
+    switch (kind) {
+      case SV_STRING:
+      case SV_NUMBER:
+      case SV_LINE_COMMENT:
+      case SV_BLOCK_COMMENT:
+      case SV_ESC_SEQ:
+      case SV_PREPROC:
+      case SV_OPERATOR:
+      case SYNTAX_ERROR:
+      case SV_KEYWORD:
+      case SV_EMBEDDED_CODE_END:
+        closeState(SV_STANDARD);
+        switch (kind) {
+          case SV_STRING: ended = handleString(SV_STANDARD); break;
+          case SV_NUMBER: ended = handleNumber(); break;
+          case SV_LINE_COMMENT: ended = handleLineComment(); break;
+          case SV_BLOCK_COMMENT: ended = handleBlockComment(); break;
+          case SV_ESC_SEQ: ended = handleEscape(); break;
+          case SV_PREPROC: ended = handlePreprocessor(); break;
+          case SV_OPERATOR: ended = handleOperator(); break;
+          case SYNTAX_ERROR: ended = handleSyntaxError(); break;
+          case SV_KEYWORD: ended = handleKeyword(); break;
+          default: ended = handleEmbeddedEnd(SV_EMBEDDED_CODE_END); break;
+        }
+        openState(SV_STANDARD);
+        break;
+      case WHITESPACE:
+        handleWhitespace();
+        break;
+      case LINE_END: {
+        // The first line end comes before the first character: it frames
+        // only what precedes the first line (its number, its guides).
+        const bool frame = !atFirstLine || showLineNumbers || !guideMarkup.empty();
+        if (frame)
+          closeState(SV_STANDARD);
+        emitLineStart(!atFirstLine);
+        atFirstLine = false;
+        if (frame) {
+          flushPending(5);
+          testRecords.clear();
+          openState(SV_STANDARD);
+        }
+        break;
+      }
+      case INPUT_END:
+        ended = true;
+        break;
+      default:
+        emitToken(true, 0);
+        break;
+    }
+    if (ended)
+      break;
+  }
+
+  if (!(tokenBuffer.empty() && lineNumber <= 1 &&
+        (outputTypeNumber == XTERM256 || outputTypeNumber == TRUECOLOR)))
+    closeState(SV_STANDARD);
+
+  if (currentSyntax && currentSyntax->decorateLineEnd()) {
+    const LuaBinding::LuaValueList values = callLineDecorator(false);
+    if (values.size() == 1) {
+      const std::string& text = values[0].toString();
+      out->write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+  }
+
+  if (trailingNewlineMode == 0)
+    addNewline = true;
+  else if (trailingNewlineMode == 2)
+    addNewline = !tokenBuffer.empty() || lineNumber > 1;
+  else
+    addNewline = false;
+  *out << lineEndText();
+  out->flush();
+
+  leaveEmbeddedSections();
+}
+
+void CodeGenerator::copyWithoutColouring() {
+  // The lines of the range only, numbered like converted lines.
+  std::string text;
+  bool ended = false;
+  for (int skip = firstLine - 1; skip > 0 && !ended; --skip)
+    ended = readInputLine(text);
+  while (!ended && lineNumber != static_cast<std::uint32_t>(lineLimit)) {
+    if (readInputLine(text))
+      break;
+    ++lineNumber;
+    printLineNumber = true;
+    emitLineStart(lineNumber > 1);
+    flushPending(4);
+    writeTokenText(*out, text);
+  }
+  out->flush();
+}
+
+// ---- simple handlers ----
+
+bool CodeGenerator::handleSimpleState(int state) {
+  openState(state);
+  bool ended = false;
+  int kind = -1;
+  for (;;) {
+    emitToken(kind != WHITESPACE, 0);
+    kind = scanToken(state);
+    if (kind == INPUT_END) {
+      ended = true;
+      break;
+    }
+    if (kind == WHITESPACE) {
+      handleWhitespace();
+      if (isolateTokens)
+        break;
+      continue;
+    }
+    if (kind == LINE_END) {
+      emitLineStart(true);
+      break;
+    }
+    if (kind != state)
+      break;
+  }
+  closeState(state);
+  return ended;
+}
+
+bool CodeGenerator::handleNumber() { return handleSimpleState(SV_NUMBER); }
+
+bool CodeGenerator::handleOperator() { return handleSimpleState(SV_OPERATOR); }
+
+bool CodeGenerator::handleSyntaxError() { return handleSimpleState(SYNTAX_ERROR); }
+
+bool CodeGenerator::handleEscape() { return handleSimpleState(SV_ESC_SEQ); }
+
+bool CodeGenerator::handleInterpolation() { return handleSimpleState(SV_INTERPOLATION); }
+
+bool CodeGenerator::handleKeyword() {
+  const int keywordClass = currentKeywordClass;
+  openKeywordState(keywordClass);
+  const std::string closeTag = closeTagAt(12 + static_cast<std::size_t>(keywordClass == 0 ? 1 : keywordClass));
+  const int caseMode = (currentSyntax && currentSyntax->ignoreCase()) ? keywordCaseMode : 0;
+  bool ended = false;
+  int kind = -1;
+  for (;;) {
+    emitToken(kind != WHITESPACE, caseMode);
+    kind = scanToken(SV_KEYWORD);
+    if (kind == INPUT_END) {
+      ended = true;
+      break;
+    }
+    if (kind == WHITESPACE) {
+      handleWhitespace();
+      if (isolateTokens)
+        break;
+      continue;
+    }
+    if (kind == LINE_END) {
+      emitLineStart(true);
+      break;
+    }
+    if (kind != SV_KEYWORD || currentKeywordClass != keywordClass)
+      break;
+  }
+  out->write(closeTag.data(), static_cast<std::streamsize>(closeTag.size()));
+  flushPending(3);
+  currentState = SV_UNKNOWN;
+  currentKeywordClass = 0;
+  return ended;
+}
+
+// ---- comments ----
+
+bool CodeGenerator::previousSegmentWrapped() const {
+  if (!wrapper.isEnabled() && !wrapper.replacesTabs())
+    return false;
+  return wrapper.wrappedLines.count(wrapper.segmentCounter() - 1) != 0;
+}
+
+bool CodeGenerator::handleLineComment() {
+  const int startColumn = static_cast<int>(column) - static_cast<int>(tokenBuffer.size());
+  openState(SV_LINE_COMMENT);
+  bool assertionSeen = false;
+  bool ended = false;
+  int kind = -1;
+  for (;;) {
+    emitToken(kind != WHITESPACE, 0);
+    kind = scanToken(SV_LINE_COMMENT);
+    if (kind == WHITESPACE) {
+      handleWhitespace();
+      continue;
+    }
+    if (kind == TEST_MARKER) {
+      checkSyntaxTest(tokenBuffer == "<" ? startColumn : static_cast<int>(column) - 1);
+      emitToken(true, 0);
+      assertionSeen = true;
+      continue;
+    }
+    if (kind == LINE_END) {
+      emitToken(true, 0);
+      if (previousSegmentWrapped()) {
+        // The wrapper cut the comment: it goes on in the next output line.
+        pendingText += closeTagAt(SV_LINE_COMMENT);
+        emitLineStart(true);
+        pendingText += openTagAt(SV_LINE_COMMENT);
+        continue;
+      }
+      emitLineStart(true);
+      break;
+    }
+    if (kind == INPUT_END) {
+      ended = true;
+      break;
+    }
+  }
+  closeState(SV_LINE_COMMENT);
+  if (assertionSeen)
+    testRecords.clear();
+  return ended;
+}
+
+bool CodeGenerator::handleBlockComment() {
+  const int openId = currentSyntax->matchingDelimiterId(tokenBuffer, SV_BLOCK_COMMENT);
+  int startColumn = static_cast<int>(column) - static_cast<int>(tokenBuffer.size());
+  openState(SV_BLOCK_COMMENT);
+  int depth = 1;
+  bool assertionSeen = false;
+  bool ended = false;
+  int kind = -1;
+  for (;;) {
+    emitToken(kind != WHITESPACE, 0);
+    kind = scanToken(SV_BLOCK_COMMENT);
+    if (kind == SV_BLOCK_COMMENT) {
+      const int id = currentSyntax->matchingDelimiterId(tokenBuffer, SV_BLOCK_COMMENT);
+      const auto& distinct = currentSyntax->delimiterDistinct();
+      const auto it = distinct.find(id);
+      if (it != distinct.end() && it->second) {
+        if (currentSyntax->allowNestedComments())
+          ++depth;
+        continue;
+      }
+      // Equal opening and closing texts: the token closes, it opens nothing.
+      kind = SV_BLOCK_COMMENT_END;
+    }
+    if (kind == SV_BLOCK_COMMENT_END) {
+      if (currentSyntax->matchesPairedDelimiter(tokenBuffer, SV_BLOCK_COMMENT_END, openId)) {
+        --depth;
+        if (depth == 0) {
+          emitToken(true, 0);
+          break;
+        }
+      }
+      continue;
+    }
+    if (kind == LINE_END) {
+      pendingText += closeTagAt(SV_BLOCK_COMMENT);
+      emitLineStart(true);
+      pendingText += openTagAt(SV_BLOCK_COMMENT);
+      startColumn = 0;
+      continue;
+    }
+    if (kind == WHITESPACE) {
+      handleWhitespace();
+      continue;
+    }
+    if (kind == TEST_MARKER) {
+      checkSyntaxTest(tokenBuffer == "<" ? startColumn : static_cast<int>(column) - 1);
+      emitToken(true, 0);
+      assertionSeen = true;
+      continue;
+    }
+    if (kind == INPUT_END) {
+      ended = true;
+      break;
+    }
+  }
+  closeState(SV_BLOCK_COMMENT);
+  if (assertionSeen)
+    testRecords.clear();
+  return ended;
+}
+
+// ---- strings ----
+
+bool CodeGenerator::handleString(int previousState) {
+  const int stringState = previousState == SV_PREPROC ? SV_PREPROC_STRING : SV_STRING;
+  const int openId = currentSyntax->matchingDelimiterId(tokenBuffer, stringState);
+  const std::string opening = tokenBuffer;
+
+  const auto& rawPairs = currentSyntax->rawStringPairs();
+  const auto rawIt = rawPairs.find(openId);
+  bool raw = rawIt != rawPairs.end() && rawIt->second;
+  if (!raw)
+    raw = rawStrings;
+  const std::size_t tokenStart =
+      column >= opening.size() ? static_cast<std::size_t>(column) - opening.size() : 0;
+  const char prefix = currentSyntax->rawStringPrefix();
+  if (tokenStart > 0 && prefix != 0 && tokenStart - 1 < line.size() && line[tokenStart - 1] == prefix)
+    raw = true;
+
+  openState(stringState);
+  bool ended = false;
+  int kind = -1;
+  bool emitFirst = true;
+  for (;;) {
+    if (emitFirst)
+      emitToken(kind != WHITESPACE, 0);
+    emitFirst = true;
+    kind = scanToken(stringState);
+    if (kind == SV_STRING_END) {
+      if (stateHookReturnedValues ||
+          currentSyntax->matchesPairedDelimiter(tokenBuffer, SV_STRING_END, openId)) {
+        const std::size_t length = tokenBuffer.size();
+        emitToken(true, 0);
+        if (!currentSyntax->assertEqualLength() || length == opening.size())
+          break;
+      }
+      continue;
+    }
+    if (kind == SV_STRING) {
+      const int id = currentSyntax->matchingDelimiterId(tokenBuffer, SV_STRING);
+      const auto& distinct = currentSyntax->delimiterDistinct();
+      const auto it = distinct.find(id);
+      const bool closes = it != distinct.end() && it->second && tokenBuffer == opening;
+      emitToken(true, 0);
+      if (closes)
+        break;
+      continue;
+    }
+    if (kind == SV_ESC_SEQ) {
+      if (raw) {
+        // In a raw string a backslash is text; one before the quote ends it.
+        const bool closes = tokenBuffer.size() > 1 && !opening.empty() && tokenBuffer[1] == opening[0];
+        emitToken(true, 0);
+        if (closes)
+          break;
+        continue;
+      }
+      closeState(stringState);
+      ended = handleEscape();
+      openState(stringState);
+      if (ended)
+        break;
+      emitFirst = false;  // the token that ended the escape is scanned again
+      continue;
+    }
+    if (kind == SV_INTERPOLATION) {
+      closeState(stringState);
+      ended = handleInterpolation();
+      openState(stringState);
+      if (ended)
+        break;
+      emitFirst = false;
+      continue;
+    }
+    if (kind == LINE_END) {
+      pendingText += closeTagAt(static_cast<std::size_t>(stringState));
+      emitLineStart(true);
+      pendingText += openTagAt(static_cast<std::size_t>(stringState));
+      continue;
+    }
+    if (kind == WHITESPACE) {
+      handleWhitespace();
+      continue;
+    }
+    if (kind == INPUT_END) {
+      ended = true;
+      break;
+    }
+    emitToken(true, 0);
+  }
+  closeState(stringState);
+  rawStrings = false;
+  return ended;
+}
+
+// ---- preprocessor ----
+
+bool CodeGenerator::handlePreprocessor() {
+  openState(SV_PREPROC);
+  const char continuation = currentSyntax->continuationChar();
+  bool ended = false;
+  int kind = -1;
+  for (;;) {
+    emitToken(kind != WHITESPACE, 0);
+    // The last byte of the line being scanned, read before a line end
+    // replaces the line.
+    const char lastByte = line.empty() ? '\0' : line.back();
+    kind = scanToken(SV_PREPROC);
+    if (kind == SV_PREPROC_END) {
+      emitToken(true, 0);
+      break;
+    }
+    if (kind == SV_STRING || kind == SV_BLOCK_COMMENT) {
+      closeState(SV_PREPROC);
+      ended = kind == SV_STRING ? handleString(SV_PREPROC) : handleBlockComment();
+      openState(SV_PREPROC);
+      if (ended)
+        break;
+      continue;
+    }
+    if (kind == SV_LINE_COMMENT) {
+      closeState(SV_PREPROC);
+      ended = handleLineComment();
+      openState(SV_PREPROC);
+      break;
+    }
+    if (kind == LINE_END) {
+      emitToken(true, 0);
+      const bool continues = previousSegmentWrapped() || continuation == '\x13' ||
+                             (continuation != 0 && lastByte == continuation);
+      if (continues) {
+        pendingText += closeTagAt(SV_PREPROC);
+        emitLineStart(true);
+        pendingText += openTagAt(SV_PREPROC);
+        continue;
+      }
+      emitLineStart(true);
+      break;
+    }
+    if (kind == WHITESPACE) {
+      handleWhitespace();
+      continue;
+    }
+    if (kind == INPUT_END) {
+      ended = true;
+      break;
+    }
+  }
+  closeState(SV_PREPROC);
+  return ended;
+}
+
+// ---- token output ----
+
+void CodeGenerator::emitToken(bool flushFirst, int caseMode) {
+  if (flushFirst)
+    flushPending(1);
+  const std::string* text = &tokenBuffer;
+  if (caseMode != 0) {
+    caseBuffer = applyCase(tokenBuffer, caseMode);
+    text = &caseBuffer;
+  }
+  if (currentSyntax && currentSyntax->decorate()) {
+    const LuaBinding::LuaValueList values = callTokenDecorator(*text);
+    if (values.size() == 1) {
+      const std::string& decorated = values[0].toString();
+      out->write(decorated.data(), static_cast<std::streamsize>(decorated.size()));
+    } else {
+      writeTokenText(*out, *text);
+    }
+  } else if (!text->empty()) {
+    writeTokenText(*out, *text);
+  }
+  if (isCodeState(currentState))
+    lineHasCode = true;
+  tokenBuffer.clear();
+}
+
+void CodeGenerator::writeTokenText(std::ostream& os, const std::string& text) {
+  if (&os != out || text.empty()) {
+    // Text that is not a token of the document (line numbers, prefixes).
+    std::string escaped;
+    appendEscaped(escaped, text);
+    os.write(escaped.data(), static_cast<std::streamsize>(escaped.size()));
+    return;
+  }
+
+  bool hoverWritten = false;
+  if (hoverOn && (currentState == SV_STANDARD || currentState == SV_NUMBER || currentState == SV_KEYWORD)) {
+    const long long start = static_cast<long long>(column) - static_cast<long long>(text.size());
+    const std::string hover = lspClient.hover(hoverDocumentPath, start < 0 ? 0 : static_cast<int>(start),
+                                              static_cast<int>(lineNumber) - 1);
+    std::string ascii;
+    for (char ch : hover)
+      if (static_cast<unsigned char>(ch) < 0x80)
+        ascii += ch;
+    std::string escapedHover;
+    appendEscaped(escapedHover, ascii);
+    if (!escapedHover.empty()) {
+      const std::string tag = hoverStartTag(escapedHover);
+      os.write(tag.data(), static_cast<std::streamsize>(tag.size()));
+      hoverWritten = true;
+    }
+  }
+
+  escapeOutput.clear();
+  appendEscaped(escapeOutput, text);
+  os.write(escapeOutput.data(), static_cast<std::streamsize>(escapeOutput.size()));
+
+  if (hoverWritten) {
+    const std::string tag = hoverEndTag();
+    os.write(tag.data(), static_cast<std::streamsize>(tag.size()));
+  }
+
+  if (syntaxTestMode) {
+    const std::size_t count = encodingIsUtf8 ? utf8Length(text) : text.size();
+    addTestRecords(count, currentState == SV_KEYWORD ? currentKeywordClassNumber() : 0, false);
+  }
+}
+
+void CodeGenerator::addTestRecords(std::size_t count, int keywordClassNumber, bool whitespace) {
+  if (!syntaxTestMode || count == 0)
+    return;
+  TestStateRecord record;
+  record.state = currentState;
+  record.keywordClassNumber = keywordClassNumber;
+  record.whitespace = whitespace;
+  testRecords.insert(testRecords.end(), count, record);
+  if (testRecords.size() > kRecordLimit) {
+    // Drop the oldest in steps of kRecordDrop, as often as the cap asks.
+    const std::size_t excess = testRecords.size() - kRecordLimit;
+    const std::size_t drop = ((excess + kRecordDrop - 1) / kRecordDrop) * kRecordDrop;
+    testRecords.erase(testRecords.begin(), testRecords.begin() + static_cast<std::ptrdiff_t>(drop));
+  }
+}
+
+void CodeGenerator::handleWhitespace() {
+  if (!maskWs) {
+    if (guideSkipCount > 0)
+      --guideSkipCount;
+    else
+      pendingText += tokenBuffer;
+    tokenBuffer.clear();
+    return;
+  }
+
+  flushPending(6);
+  // The whole run of blanks and tabs from the character just read.
+  std::size_t count = tokenBuffer.empty() ? 0 : 1;
+  if (column >= 1) {
+    std::size_t index = column;  // the byte after the one read
+    while (index < line.size() && isBlankOrTab(line[index])) {
+      ++index;
+      ++count;
+    }
+    column = static_cast<std::uint32_t>(index);
+  }
+
+  const std::size_t skipped = guideSkipCount > 0 ? std::min<std::size_t>(guideSkipCount, count) : 0;
+  guideSkipCount -= static_cast<int>(skipped);
+  count -= skipped;
+
+  if (count == 1) {
+    out->write(spacer.data(), static_cast<std::streamsize>(spacer.size()));
+  } else if (count >= 2) {
+    std::size_t index = static_cast<std::size_t>(currentState);
+    if (currentState == SV_KEYWORD && currentKeywordClass != 0)
+      index = 12 + static_cast<std::size_t>(currentKeywordClass);
+    const bool reopen = currentState != SV_UNKNOWN && closeTagsAroundWs && index < openTags.size() &&
+                        index < closeTags.size();
+    if (reopen)
+      *out << closeTags[index];
+    *out << maskWsBegin;
+    for (std::size_t i = 0; i < count; ++i)
+      out->write(spacer.data(), static_cast<std::streamsize>(spacer.size()));
+    *out << maskWsEnd;
+    if (reopen)
+      *out << openTags[index];
+  }
+  addTestRecords(count, 0, true);
+  spacer = formatSpacer;
+  tokenBuffer.clear();
+}
+
+void CodeGenerator::flushPending(int reason) {
+  if (pendingText.empty())
+    return;
+  if (syntaxTestMode && (reason > 3 || column > 1))
+    addTestRecords(pendingText.size(), 0, true);
+  if (outputTypeNumber == XTERM256 || outputTypeNumber == TRUECOLOR)
+    *out << maskWsBegin;
+  out->write(pendingText.data(), static_cast<std::streamsize>(pendingText.size()));
+  pendingText.clear();
+}
+
+void CodeGenerator::closeState(int state) {
+  *out << closeTagAt(static_cast<std::size_t>(state));
+  flushPending(2);
+  currentState = SV_UNKNOWN;
+}
+
+// ---- escapes ----
+
+void CodeGenerator::prepareEscapeTable() {
+  escapeTable.clear();
+  escapeIsIdentity.clear();
+  if (!escapeByTable)
+    return;
+  escapeTable.resize(256);
+  escapeIsIdentity.resize(256);
+  for (unsigned b = 0; b < 256; ++b) {
+    escapeTable[b] = escapeChar(static_cast<unsigned char>(b));
+    escapeIsIdentity[b] = escapeTable[b].size() == 1 && static_cast<unsigned char>(escapeTable[b][0]) == b;
+  }
+  escapeTableSpacer = spacer;
+}
+
+void CodeGenerator::appendEscaped(std::string& into, const std::string& text) {
+  if (escapeTable.empty()) {
+    for (char ch : text)
+      into += escapeChar(static_cast<unsigned char>(ch));
+    return;
+  }
+  if (spacer != escapeTableSpacer)
+    prepareEscapeTable();
+  // Runs of bytes that stand for themselves are copied in one piece.
+  const char* data = text.data();
+  const std::size_t size = text.size();
+  std::size_t runStart = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const unsigned char b = static_cast<unsigned char>(data[i]);
+    if (escapeIsIdentity[b])
+      continue;
+    into.append(data + runStart, i - runStart);
+    into += escapeTable[b];
+    runStart = i + 1;
+  }
+  into.append(data + runStart, size - runStart);
+}
+
+std::string CodeGenerator::escapedText(const std::string& text) {
+  std::string escaped;
+  appendEscaped(escaped, text);
+  return escaped;
+}
+
+}  // namespace sorvane

@@ -1,0 +1,329 @@
+// Rule matching per line and the token scanner of CodeGenerator: the match
+// table of the current line, scanToken, and the switches into and out of
+// embedded languages.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include <boost/xpressive/xpressive.hpp>
+
+#include "engine/codegenerator.h"
+#include "engine/regexmatch.h"
+#include "engine/stringhelpers.h"
+
+namespace sorvane {
+
+namespace xp = boost::xpressive;
+
+// ---- MatchTable ----
+
+void MatchTable::clear() {
+  for (const auto& entry : entries_)
+    slotOf_[static_cast<std::size_t>(entry.first)] = 0;
+  entries_.clear();
+}
+
+const RegexMatch* MatchTable::find(long long column) const {
+  if (column < 0 || static_cast<unsigned long long>(column) >= slotOf_.size())
+    return nullptr;
+  const std::size_t slot = slotOf_[static_cast<std::size_t>(column)];
+  return slot == 0 ? nullptr : &entries_[slot - 1].second;
+}
+
+RegexMatch& MatchTable::entryAt(int column, bool& inserted) {
+  const std::size_t key = static_cast<std::size_t>(column < 0 ? 0 : column);
+  if (key >= slotOf_.size())
+    slotOf_.resize(std::max(key + 1, slotOf_.size() * 2), 0);
+  std::size_t& slot = slotOf_[key];
+  inserted = (slot == 0);
+  if (inserted) {
+    entries_.emplace_back(static_cast<int>(key), RegexMatch());
+    slot = entries_.size();
+  }
+  return entries_[slot - 1].second;
+}
+
+namespace {
+
+using LineIter = std::string::const_iterator;
+
+// Runs the expression over [begin, end) the way the library's regex_iterator
+// does (successive non-overlapping matches; after an empty match the next
+// one may not be empty at the same place; "^" and look-behind see the whole
+// range), but with one match object reused for every rule and line instead
+// of an iterator built per rule. onMatch gets the results of each match and
+// returns false to stop.
+template <typename OnMatch>
+void forEachMatch(const xp::sregex& rex, LineIter begin, LineIter end, xp::smatch& what,
+                  OnMatch&& onMatch) {
+  using access = xp::detail::core_access<LineIter>;
+  const auto& impl = *access::get_regex_impl(rex);
+  xp::detail::match_state<LineIter> state(begin, end, what, impl,
+                                          xp::regex_constants::match_default);
+  bool notNull = false;
+  while (xp::detail::regex_search_impl(state, rex, notNull)) {
+    if (!onMatch(static_cast<const xp::smatch&>(what)))
+      return;
+    state.cur_ = state.next_search_ = what[0].second;
+    notNull = (what.length() == 0);
+    state.reset(what, impl);
+  }
+}
+
+// The match object shared by all rules of all lines of this thread.
+xp::smatch& reusedMatch() {
+  thread_local xp::smatch what;
+  return what;
+}
+
+bool isBlankOrTab(unsigned char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+// ---- matching a line ----
+
+void CodeGenerator::findRegexMatches(const std::string& lineText, int excludedState) {
+  regexMatches.clear();
+  if (!currentSyntax)
+    return;
+  xp::smatch& what = reusedMatch();
+  const LineIter lineBegin = lineText.begin();
+  bool stopped = false;
+  for (const auto& rulePtr : currentSyntax->rules()) {
+    const RegexRule& rule = *rulePtr;
+    if (rule.openState == excludedState)
+      continue;
+    if (rule.constraintLine != 0 && static_cast<std::uint32_t>(rule.constraintLine) != lineNumber)
+      continue;
+    if (!rule.constraintFile.empty() && rule.constraintFile != inFile)
+      continue;
+    if (rule.regex.regex_id() == 0)
+      continue;
+    forEachMatch(rule.regex, lineBegin, lineText.end(), what, [&](const xp::smatch& m) {
+      const std::size_t groups = m.size();
+      const std::size_t index = rule.captureGroup >= 0
+                                    ? static_cast<std::size_t>(rule.captureGroup)
+                                    : groups - 1;
+      int matchColumn = 0;
+      unsigned matchLength = 0;
+      const bool took = index < groups && m[index].matched;
+      if (took) {
+        matchColumn = static_cast<int>(m[index].first - lineBegin) + 1;
+        matchLength = static_cast<unsigned>(m[index].length());
+      }
+      bool inserted = false;
+      RegexMatch& entry = regexMatches.entryAt(matchColumn, inserted);
+      // At one column the longest match wins; among equal lengths the rule
+      // listed first keeps the column.
+      if (inserted || (took && entry.length < matchLength)) {
+        entry.length = matchLength;
+        entry.state = rule.openState;
+        entry.keywordClass = rule.keywordClass;
+        entry.languageName = rule.languageName;
+      }
+      if (rule.priority != 0) {
+        stopped = true;
+        return false;
+      }
+      return true;
+    });
+    if (stopped)
+      break;
+  }
+}
+
+// ---- scanning one token ----
+
+int CodeGenerator::scanToken(int contextState) {
+  unsigned char c;
+  if (!tokenBuffer.empty()) {
+    // Put back: the buffered token is scanned again from its first byte.
+    const std::uint32_t length = static_cast<std::uint32_t>(tokenBuffer.size());
+    column = (length <= column) ? column + 1 - length : 1;
+    c = static_cast<unsigned char>(tokenBuffer[0]);
+  } else {
+    c = readChar();
+    // readChar leaves the column at 0 only when it fetched a new line or met
+    // the end of input; a line feed or NUL byte inside the line's own text
+    // is an ordinary character.
+    if (column == 0) {
+      if (c == 0)
+        return INPUT_END;
+      ++linesScanned;
+      return LINE_END;
+    }
+  }
+
+  if (isBlankOrTab(c)) {
+    tokenBuffer.assign(1, static_cast<char>(c));
+    return WHITESPACE;
+  }
+
+  if (syntaxTestMode && (c == '^' || c == '<') &&
+      (contextState == SV_LINE_COMMENT || contextState == SV_BLOCK_COMMENT)) {
+    tokenBuffer.assign(1, static_cast<char>(c));
+    return TEST_MARKER;
+  }
+
+  // A pending switch into an embedded language takes effect at the first
+  // character after the section's start delimiter, or on a later line.
+  if (nestedSwitchLine != -1 || nestedSwitchColumn != -1) {
+    const bool columnReached =
+        nestedSwitchColumn > 0 && column + 1 >= static_cast<std::uint32_t>(nestedSwitchColumn);
+    const bool laterLine = nestedSwitchLine != -1 && linesScanned > nestedSwitchArmedAt;
+    if (columnReached || laterLine) {
+      enterNestedSyntax(nestedSyntaxPath);
+      findRegexMatches(line, SV_UNKNOWN);
+      nestedSwitchColumn = -1;
+      nestedSwitchLine = -1;
+    }
+  }
+
+  const std::uint32_t startColumn = column;
+  for (;;) {
+    const std::size_t start = static_cast<std::size_t>(column) - 1;
+
+    // Language-server error range. Ranges shorter than one byte are ignored;
+    // longer ones are cut at the line end.
+    if (syntaxErrorsLoaded &&
+        lspClient.isSyntaxError(static_cast<int>(lineNumber), static_cast<int>(column))) {
+      const MarkedRange range =
+          lspClient.getSyntaxError(static_cast<int>(lineNumber), static_cast<int>(column));
+      if (range.length >= 1 && start < line.size()) {
+        const std::size_t length =
+            std::min(static_cast<std::size_t>(range.length), line.size() - start);
+        tokenBuffer.assign(line, start, length);
+        column += static_cast<std::uint32_t>(length) - 1;
+        lspErrorText = range.text;
+        return SYNTAX_ERROR;
+      }
+    }
+
+    // Language-server semantic token with a style in the theme.
+    if (semanticTokensLoaded &&
+        lspClient.isSemanticToken(static_cast<int>(lineNumber), static_cast<int>(column))) {
+      const MarkedRange range =
+          lspClient.getSemanticToken(static_cast<int>(lineNumber), static_cast<int>(column));
+      const int styleIndex = theme.semanticStyleIndex(range.text);
+      if (styleIndex != 0 && range.length >= 1 && start < line.size()) {
+        const std::size_t length =
+            std::min(static_cast<std::size_t>(range.length), line.size() - start);
+        tokenBuffer.assign(line, start, length);
+        column += static_cast<std::uint32_t>(length) - 1;
+        currentKeywordClass = styleIndex + keywordClassOffset;
+        return SV_KEYWORD;
+      }
+    }
+
+    // A recorded match starting here. An empty match takes no character, so
+    // the character read is then scanned on its own.
+    const RegexMatch* found = regexMatches.empty() ? nullptr : regexMatches.find(column);
+    if (!found || found->length == 0 || start >= line.size())
+      break;
+    const RegexMatch& entry = *found;
+    const std::size_t length = std::min(static_cast<std::size_t>(entry.length), line.size() - start);
+    tokenBuffer.assign(line, start, length);
+    if (length >= 2)
+      column += static_cast<std::uint32_t>(length) - 1;
+
+    if (entry.state == SV_EMBEDDED_CODE_BEGIN) {
+      if (nestedSyntaxPath.empty() || LanguageDefinition::nestedSectionLeavable(nestedSyntaxPath)) {
+        nestedSyntaxPath = currentSyntax->nestedDefinitionPath(entry.languageName);
+        nestedSwitchColumn = static_cast<int>(column) + 2;
+        nestedSwitchLine = static_cast<int>(lineNumber);
+        nestedSwitchArmedAt = linesScanned;
+      }
+      // The delimiter itself is scanned by the host's other rules (the
+      // entry is gone after this).
+      findRegexMatches(line, SV_EMBEDDED_CODE_BEGIN);
+      column = startColumn;
+      continue;
+    }
+
+    if (entry.state == SV_IDENTIFIER_BEGIN || entry.state == SV_KEYWORD) {
+      const std::string* key = &tokenBuffer;
+      if (currentSyntax->ignoreCase()) {
+        caseBuffer.assign(tokenBuffer);
+        for (char& ch : caseBuffer)
+          ch = asciiToLower(ch);
+        key = &caseBuffer;
+      }
+      const int ruleState = entry.state;
+      const int ruleClass = entry.keywordClass;
+      currentKeywordClass = currentSyntax->keywordClassOf(*key);
+      int newState = SV_STANDARD;
+      if (currentKeywordClass != 0) {
+        newState = SV_KEYWORD;
+      } else if (ruleState == SV_KEYWORD) {
+        currentKeywordClass = ruleClass;
+        newState = currentKeywordClass != 0 ? SV_KEYWORD : SV_STANDARD;
+      }
+      return checkStateChange(newState, contextState);
+    }
+    const int state = entry.state;
+    return checkStateChange(state, contextState);
+  }
+
+  // No token starts here: the character is a token of its own.
+  tokenBuffer.assign(1, static_cast<char>(c));
+  return SV_STANDARD;
+}
+
+// ---- embedded languages ----
+
+bool CodeGenerator::enterNestedSyntax(const std::string& nestedPath) {
+  if (nestedSyntaxStack.empty() && currentSyntax)
+    nestedSyntaxStack.push_back(currentSyntax->definitionPath());
+  if (nestedSyntaxStack.empty() || nestedSyntaxStack.back() != nestedPath)
+    nestedSyntaxStack.push_back(nestedPath);
+  const int result = loadSyntax(nestedPath, true);
+  if (currentSyntax)
+    currentSyntax->addNestedExitRule(nestedPath);
+  return result == 0;
+}
+
+bool CodeGenerator::handleEmbeddedEnd(int state) {
+  openKeywordState(1);
+  currentState = SV_KEYWORD;
+  // One exit leaves one section: the stack is popped once, whatever
+  // whitespace follows the delimiter.
+  if (state == SV_EMBEDDED_CODE_END) {
+    if (!nestedSyntaxStack.empty())
+      nestedSyntaxStack.pop_back();
+    if (!nestedSyntaxStack.empty())
+      loadSyntax(nestedSyntaxStack.back(), true);
+    findRegexMatches(line, SV_EMBEDDED_CODE_BEGIN);
+  }
+  bool ended = false;
+  int kind = -1;
+  for (;;) {
+    emitToken(kind != WHITESPACE, 0);
+    kind = scanToken(SV_EMBEDDED_CODE_END);
+    if (kind == INPUT_END) {
+      ended = true;
+      break;
+    }
+    if (kind == WHITESPACE) {
+      handleWhitespace();
+      continue;
+    }
+    if (kind == LINE_END)
+      emitLineStart(true);
+    break;
+  }
+  closeState(SV_KEYWORD);
+  return ended;
+}
+
+void CodeGenerator::leaveEmbeddedSections() {
+  if (!nestedSyntaxStack.empty()) {
+    const std::string host = nestedSyntaxStack.front();
+    nestedSyntaxStack.clear();
+    if (!currentSyntax || currentSyntax->definitionPath() != host)
+      loadSyntax(host, true);
+  }
+  nestedSwitchColumn = -1;
+  nestedSwitchLine = -1;
+}
+
+}  // namespace sorvane
