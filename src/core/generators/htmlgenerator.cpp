@@ -1,0 +1,394 @@
+// HtmlGenerator: tags, escapes, document frame, body, line starts and the
+// style sheet of HTML output.
+#include "generators/htmlgenerator.h"
+
+#include <ostream>
+#include <sstream>
+
+#include "engine/stringhelpers.h"
+#include "generators/htmlindex.h"
+#include "version.h"
+
+namespace sorvane {
+
+namespace {
+
+const char kSpanClose[] = "</span>";
+
+// Theme element of each fixed tag index 1 to 12, with its class name.
+struct TagElement {
+  TokenStyle (ColourTheme::*style)() const;
+  const char* className;
+};
+
+const TagElement kTagElements[kFixedTagCount - 1] = {
+    {&ColourTheme::stringStyle, "sng"},        {&ColourTheme::numberStyle, "num"},
+    {&ColourTheme::lineCommentStyle, "slc"},   {&ColourTheme::blockCommentStyle, "com"},
+    {&ColourTheme::escapeStyle, "esc"},        {&ColourTheme::preProcessorStyle, "ppc"},
+    {&ColourTheme::stringPreProcStyle, "pps"}, {&ColourTheme::lineNumberStyle, "lin"},
+    {&ColourTheme::operatorStyle, "opt"},      {&ColourTheme::interpolationStyle, "ipl"},
+    {&ColourTheme::errorStyle, "err"},         {&ColourTheme::errorMessageStyle, "erm"},
+};
+
+// The element rules of the style sheet, in their order.
+const TagElement kSheetElements[] = {
+    {&ColourTheme::numberStyle, "num"},        {&ColourTheme::escapeStyle, "esc"},
+    {&ColourTheme::stringStyle, "sng"},        {&ColourTheme::stringPreProcStyle, "pps"},
+    {&ColourTheme::lineCommentStyle, "slc"},   {&ColourTheme::blockCommentStyle, "com"},
+    {&ColourTheme::preProcessorStyle, "ppc"},  {&ColourTheme::operatorStyle, "opt"},
+    {&ColourTheme::interpolationStyle, "ipl"}, {&ColourTheme::lineNumberStyle, "lin"},
+    {&ColourTheme::hoverStyle, "hvr"},         {&ColourTheme::errorMessageStyle, "erm"},
+    {&ColourTheme::errorStyle, "err"},
+};
+
+bool isPlainNumber(const std::string& text) {
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || c == '.')) return false;
+  return true;
+}
+
+bool needsFamilyQuotes(const std::string& name) {
+  return name.find(',') == std::string::npos && name.find('\'') == std::string::npos;
+}
+
+// A comment text that cannot end its CSS comment early.
+std::string commentSafe(std::string text) {
+  for (std::size_t at = text.find("*/"); at != std::string::npos; at = text.find("*/", at + 2))
+    text.insert(at + 1, " ");
+  return text;
+}
+
+// Text for a character-data section: every "]]>" split across two sections.
+std::string characterDataSafe(std::string text) {
+  for (std::size_t at = text.find("]]>"); at != std::string::npos; at = text.find("]]>", at + 15))
+    text.replace(at, 3, "]]]]><![CDATA[>");
+  return text;
+}
+
+}  // namespace
+
+std::string cssColour(const RgbColour& colour) {
+  return colour.redText(HTML) + colour.greenText(HTML) + colour.blueText(HTML);
+}
+
+HtmlGenerator::HtmlGenerator()
+    : CodeGenerator(HTML),
+      brTag("<br>"),
+      hrTag("<hr>"),
+      fileSuffix(".html"),
+      cssClassName("sv"),
+      orderedList(false),
+      inlineCss(false),
+      enclosePre(false),
+      lineAnchors(false),
+      anchorPrefix("l") {
+  newlineString = "\n";
+  spacer = " ";
+  formatSpacer = " ";
+  styleCommentOpen = "/*";
+  styleCommentClose = "*/";
+  escapeByTable = true;
+}
+
+HtmlGenerator::~HtmlGenerator() = default;
+
+// ---- options ----
+
+void HtmlGenerator::setLineAnchors(bool on) { lineAnchors = on; }
+
+void HtmlGenerator::setOrderedList(bool on) {
+  orderedList = on;
+  maskWs = on;
+  if (!on) return;
+  spacer = "&nbsp;";
+  formatSpacer = "&nbsp;";
+  if (!wrapper.replacesTabs()) {
+    wrapper.setReplaceTabs(true);
+    wrapper.setTabWidth(4);
+  }
+}
+
+void HtmlGenerator::setInlineCss(bool on) { inlineCss = on; }
+void HtmlGenerator::setEnclosePre(bool on) { enclosePre = on; }
+void HtmlGenerator::setAnchorPrefix(const std::string& prefix) { anchorPrefix = prefix; }
+
+void HtmlGenerator::setCssClassName(const std::string& name) {
+  cssClassName = applyCase(name, kCaseLower) == "none" ? std::string() : name;
+}
+
+// ---- escapes and tags ----
+
+std::string HtmlGenerator::escapeChar(unsigned char c) {
+  switch (c) {
+    case '"': return "&quot;";
+    case '&': return "&amp;";
+    case '\'': return "&#39;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '@': return "&#64;";
+    default: return std::string(1, static_cast<char>(c));
+  }
+}
+
+std::string HtmlGenerator::escapeText(const std::string& text) {
+  std::string result;
+  result.reserve(text.size());
+  for (unsigned char c : text) result += escapeChar(c);
+  return result;
+}
+
+std::string HtmlGenerator::classSpanTag(const std::string& name) {
+  std::string tag = "<span class=\"";
+  if (!cssClassName.empty()) tag += escapeText(cssClassName) + " ";
+  tag += name;
+  tag += "\">";
+  return tag;
+}
+
+std::string HtmlGenerator::inlineSpanTag(const TokenStyle& style) {
+  return "<span style=\"" + escapeText(elementCss(std::string(), style)) + "\">";
+}
+
+std::string HtmlGenerator::elementCss(const std::string& name, const TokenStyle& style) const {
+  std::string css;
+  if (!name.empty()) {
+    if (!cssClassName.empty()) css += "." + cssClassName;
+    css += "." + name + " { ";
+  }
+  const bool customOnly = style.isCustomOnly();
+  if (!customOnly) {
+    css += "color:#" + cssColour(style.colour());
+    if (style.isBold()) css += "; font-weight:bold";
+    if (style.isItalic()) css += "; font-style:italic";
+    if (style.isUnderline()) css += "; text-decoration:underline";
+  }
+  const std::string custom = style.customStyle();
+  if (!custom.empty()) {
+    if (!customOnly) css += "; ";
+    css += custom;
+  }
+  if (!name.empty()) css += "; }\n";
+  return css;
+}
+
+std::string HtmlGenerator::cssFontSize(bool inAttribute) {
+  std::string size = fontSize();
+  if (isPlainNumber(size)) size += "pt";
+  return inAttribute ? escapeText(size) : size;
+}
+
+std::string HtmlGenerator::cssFontFamily(bool inAttribute) {
+  const std::string name = fontName();
+  // The format's default family is written as it is.
+  const std::string text = inAttribute && !fontNameValue.empty() ? escapeText(name) : name;
+  return needsFamilyQuotes(name) ? "'" + text + "'" : text;
+}
+
+void HtmlGenerator::buildTagTables() {
+  openTags.assign(1, std::string());
+  for (const TagElement& element : kTagElements)
+    openTags.push_back(inlineCss ? inlineSpanTag((theme.*element.style)()) : classSpanTag(element.className));
+  closeTags.assign(kFixedTagCount, kSpanClose);
+  closeTags[0].clear();
+  guideOpenTag = inlineCss ? inlineSpanTag(theme.indentGuideStyle()) : classSpanTag("gui");
+  guideCloseTag = kSpanClose;
+}
+
+std::string HtmlGenerator::keywordStartTag(unsigned classIndex) {
+  std::string className;
+  if (currentSyntax && classIndex < currentSyntax->keywordClassNames().size())
+    className = currentSyntax->keywordClassNames()[classIndex];
+  else
+    className = std::string("kw") + static_cast<char>('a' + classIndex % 26);
+  return inlineCss ? inlineSpanTag(theme.keywordStyle(className)) : classSpanTag(className);
+}
+
+std::string HtmlGenerator::keywordEndTag(unsigned) { return kSpanClose; }
+
+std::string HtmlGenerator::hoverStartTag(const std::string& hoverText) {
+  std::string tag;
+  if (inlineCss) {
+    tag = "<span style=\"" + escapeText(elementCss(std::string(), theme.hoverStyle())) + "\"";
+  } else {
+    tag = "<span class=\"";
+    if (!cssClassName.empty()) tag += escapeText(cssClassName) + " ";
+    tag += "hvr\"";
+  }
+  tag += " title=\"" + hoverText + "\">";
+  return tag;
+}
+
+std::string HtmlGenerator::hoverEndTag() { return kSpanClose; }
+
+// ---- document frame ----
+
+std::string HtmlGenerator::documentPreamble(const std::string& title) {
+  std::string text = "<!DOCTYPE html>\n<html>\n<head>\n";
+  if (applyCase(encoding, kCaseLower) != "none") text += "<meta charset=\"" + escapeText(encoding) + "\">\n";
+  text += "<title>" + escapeText(title) + "</title>\n";
+  return text;
+}
+
+std::string HtmlGenerator::headerAfterPreamble(bool xmlForm) {
+  if (inlineCss)
+    return "</head>\n<body style=\"background-color:#" + cssColour(theme.canvasColour()) + "\">\n";
+
+  std::string text;
+  if (embedStyle) {
+    const std::string style = buildStyleSheet() + buildStyleAppendix();
+    text += "<style type=\"text/css\">\n";
+    if (xmlForm)
+      text += "<![CDATA[\n" + characterDataSafe(style) + "]]>\n";
+    else
+      text += style;
+    text += "</style>\n";
+  } else {
+    text += "<link rel=\"stylesheet\" type=\"text/css\" href=\"" + escapeText(styleFileName()) + "\"";
+    text += xmlForm ? "/>\n" : ">\n";
+  }
+  text += "</head>\n<body";
+  if (!cssClassName.empty()) text += " class=\"" + escapeText(cssClassName) + "\"";
+  text += ">\n";
+  return text;
+}
+
+std::string HtmlGenerator::documentHeader() { return documentPreamble(docTitle) + headerAfterPreamble(false); }
+
+std::string HtmlGenerator::closingText() const {
+  std::string text = "\n</body>\n</html>\n";
+  if (!omitVersionComment) text += "<!--HTML generated by sorvane " SORVANE_VERSION ", " SORVANE_WEB_ADDRESS "-->\n";
+  return text;
+}
+
+std::string HtmlGenerator::documentFooter() { return closingText(); }
+
+// ---- body and lines ----
+
+void HtmlGenerator::writeBody() {
+  std::string preOpening;
+  if (inlineCss) {
+    preOpening = "<pre style=\"color:#" + cssColour(theme.defaultStyle().colour()) +
+                 "; background-color:#" + cssColour(theme.canvasColour()) +
+                 "; font-size:" + cssFontSize(true) + "; font-family:" + cssFontFamily(true) +
+                 ";white-space: pre-wrap;\">";
+  } else {
+    preOpening = "<pre";
+    if (!cssClassName.empty()) preOpening += " class=\"" + escapeText(cssClassName) + "\"";
+    preOpening += ">";
+  }
+
+  if (numberedList()) {
+    if (enclosePre) *out << preOpening;
+    *out << "<ol";
+    if (!cssClassName.empty()) *out << " class=\"" << escapeText(cssClassName) << "\"";
+    *out << ">\n";
+    listItemOpen = false;
+    runTokenLoop();
+    // A copy without colouring ends without a line end.
+    if (listItemOpen) *out << "</li>";
+    listItemOpen = false;
+    *out << "</ol>";
+    if (enclosePre) *out << "</pre>";
+    return;
+  }
+  const bool bare = fragmentOutput && !enclosePre;
+  if (!bare) *out << preOpening;
+  runTokenLoop();
+  if (!bare) *out << "</pre>";
+}
+
+std::string HtmlGenerator::lineEndText() {
+  std::ostringstream text;
+  writeErrorMessage(text);
+  // Only an item that was opened is closed: an empty input has none.
+  if (numberedList() && listItemOpen) {
+    text << "</li>";
+    listItemOpen = false;
+  }
+  if (addNewline) text << newlineString;
+  return text.str();
+}
+
+void HtmlGenerator::emitLineStart(bool withBreak) {
+  // The hooks' single results go into the pending text unescaped; changed
+  // override parameters wait for the engine's next look at them.
+  auto appendDecoration = [this](bool lineBegin) {
+    const LuaBinding::LuaValueList values = callLineDecorator(lineBegin);
+    if (values.size() == 1) pendingText += values[0].toString();
+  };
+
+  if (withBreak) {
+    if (currentSyntax && currentSyntax->decorateLineEnd()) appendDecoration(false);
+    pendingText += lineEndText();
+  }
+  if (currentSyntax && currentSyntax->decorateLineBegin()) appendDecoration(true);
+
+  if (showLineNumbers) {
+    const long long shown = static_cast<long long>(lineNumberOffset) + lineNumber;
+    std::string id;
+    if (lineAnchors && printLineNumber)
+      id = " id=\"" + escapeText(anchorPrefix) + "_" + std::to_string(shown) + "\"";
+
+    if (orderedList) listItemOpen = true;
+    if (orderedList && inlineCss) {
+      pendingText += "<li" + id + " style=\"" + escapeText(elementCss(std::string(), theme.lineNumberStyle())) +
+                     "; font-size:" + cssFontSize(true) + "; font-family:" + cssFontFamily(true) + ";\">";
+    } else if (orderedList) {
+      pendingText += "<li" + id;
+      if (!cssClassName.empty()) pendingText += " class=\"" + escapeText(cssClassName) + "\"";
+      pendingText += ">";
+    } else {
+      const std::size_t width = lineNumberFieldWidth > 0 ? static_cast<std::size_t>(lineNumberFieldWidth) : 0;
+      std::string field;
+      if (printLineNumber) {
+        field = std::to_string(shown);
+        if (field.size() < width) field.insert(0, width - field.size(), lineNumberFillZeroes ? '0' : ' ');
+      } else {
+        field.assign(width, ' ');
+      }
+      std::string tag = openTagAt(SV_LINENUMBER);
+      if (!tag.empty()) tag.insert(tag.size() - 1, id);
+      pendingText += tag;
+      pendingText += escapeText(field);
+      pendingText += spacer;
+      pendingText += closeTagAt(SV_LINENUMBER);
+    }
+  }
+  flushLinePrefix();
+}
+
+// ---- style sheet ----
+
+std::string HtmlGenerator::buildStyleSheet() {
+  if (!stylesChanged && !styleSheetCache.empty()) return styleSheetCache;
+
+  const std::string prefix = cssClassName.empty() ? std::string() : "." + cssClassName;
+  const std::string canvas = cssColour(theme.canvasColour());
+  std::string sheet = "/* sorvane theme: " + commentSafe(escapeText(theme.description())) + " */\n";
+  sheet += "body" + prefix + "\t{ background-color:#" + canvas + "; }\n";
+  sheet += (orderedList ? "ol" : "pre") + prefix + "\t{ color:#" + cssColour(theme.defaultStyle().colour()) +
+           "; background-color:#" + canvas + "; font-size:" + cssFontSize() +
+           "; font-family:" + cssFontFamily() + "; white-space: pre-wrap; }\n";
+  for (const TagElement& element : kSheetElements) sheet += elementCss(element.className, (theme.*element.style)());
+  if (showIndentGuides) sheet += elementCss("gui", theme.indentGuideStyle());
+  for (const auto& entry : theme.keywordStyles()) sheet += elementCss(entry.first, entry.second);
+
+  styleSheetCache = sheet;
+  return sheet;
+}
+
+// ---- index page ----
+
+bool HtmlGenerator::writeIndexFile(const std::vector<std::string>& fileList,
+                                   const std::string& outputDirectory) {
+  IndexPageFormat format;
+  format.preamble = documentPreamble("Source Index");
+  format.hrTag = hrTag;
+  format.brTag = brTag;
+  format.fileSuffix = fileSuffix;
+  format.omitVersionInfo = omitVersionComment;
+  format.escape = [this](const std::string& text) { return escapeText(text); };
+  return writeIndexPage(indexFilePath(outputDirectory, fileSuffix), buildIndexPage(format, fileList));
+}
+
+}  // namespace sorvane

@@ -1,0 +1,39 @@
+// XHtmlGenerator: the XHTML preamble and header and the escapes XML needs.
+#include "generators/xhtmlgenerator.h"
+
+#include "engine/stringhelpers.h"
+
+namespace sorvane {
+
+XHtmlGenerator::XHtmlGenerator() {
+  fileSuffix = ".xhtml";
+  brTag = "<br />";
+  hrTag = "<hr />";
+  cssClassName = "sv";
+  outputTypeNumber = XHTML;
+}
+
+XHtmlGenerator::~XHtmlGenerator() = default;
+
+std::string XHtmlGenerator::escapeChar(unsigned char c) {
+  // XML allows no control character but tab, line feed and carriage return.
+  if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+    return encodingIsUtf8 ? std::string("\xEF\xBF\xBD") : std::string();
+  return HtmlGenerator::escapeChar(c);
+}
+
+std::string XHtmlGenerator::documentPreamble(const std::string& title) {
+  std::string text = "<?xml version=\"1.0\"";
+  if (applyCase(encoding, kCaseLower) != "none") text += " encoding=\"" + escapeText(encoding) + "\"";
+  text +=
+      "?>\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\"  "
+      "\"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n"
+      "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n"
+      "<head>\n<title>";
+  text += escapeText(title) + "</title>\n";
+  return text;
+}
+
+std::string XHtmlGenerator::documentHeader() { return documentPreamble(docTitle) + headerAfterPreamble(true); }
+
+}  // namespace sorvane
