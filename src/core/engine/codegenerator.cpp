@@ -7,6 +7,14 @@
 
 #include <astyle.h>
 
+#include "generators/htmlgenerator.h"
+#include "generators/xhtmlgenerator.h"
+#include "generators/ansigenerator.h"
+#include "generators/xterm256generator.h"
+#include "generators/svggenerator.h"
+#include "generators/pangogenerator.h"
+#include "generators/bbcodegenerator.h"
+
 namespace sorvane {
 
 const char* const elementShortNames[kElementCount] = {
@@ -23,6 +31,18 @@ CodeGenerator* CodeGenerator::createGenerator(int outputType) {
   // setTrueColor(outputType == TRUECOLOR) before it is returned. Types
   // without a case, and numbers outside 0-11, give no generator.
   switch (outputType) {
+    case HTML: return new HtmlGenerator();
+    case XHTML: return new XHtmlGenerator();
+    case ANSI: return new AnsiGenerator();
+    case XTERM256:
+    case TRUECOLOR: {
+      Xterm256Generator* xterm = new Xterm256Generator();
+      xterm->setTrueColor(outputType == TRUECOLOR);
+      return xterm;
+    }
+    case SVG: return new SVGGenerator();
+    case BBCODE: return new BBCodeGenerator();
+    case PANGO: return new PangoGenerator();
     default:
       return nullptr;
   }

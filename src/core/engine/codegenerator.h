@@ -253,7 +253,8 @@ class CodeGenerator {
   // cannot be written.
   bool writeTwoPassPlugin(const std::string& path);
   // Writes the style definition file (empty path: standard output); true at
-  // once when the style is embedded; false when it cannot be opened.
+  // once when the style is embedded; false when it cannot be opened or
+  // written (a failed standard output included).
   bool writeStyleFile(const std::string& path);
   // The style appendix: include file content and theme injections.
   std::string buildStyleAppendix();
@@ -546,6 +547,9 @@ class CodeGenerator {
   std::string caseBuffer;                        // reused text of case conversions
   std::uint64_t linesScanned = 0;                // LINE_END tokens scanned, never reset
   std::uint64_t nestedSwitchArmedAt = 0;         // linesScanned when the switch was armed
+  // The large stack the token loop runs on (type known to statehandlers.cpp
+  // only); made at the first document, unmapped with the generator.
+  std::shared_ptr<void> conversionStack;
 
   // ---- end of token scanner and state handlers ----
 

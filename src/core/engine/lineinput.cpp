@@ -33,7 +33,8 @@ bool CodeGenerator::atEndOfInput(int lastChar) {
 }
 
 bool CodeGenerator::readInputLine(std::string& text) {
-  if (syntaxAllowsReformatting && reformattingOn && formatter) {
+  // The formatter reads only once a conversion gave it its input.
+  if (syntaxAllowsReformatting && reformattingOn && formatter && formatterInput) {
     if (!formatter->hasMoreLines()) return true;
     text = formatter->nextLine();
     return false;

@@ -1,10 +1,14 @@
 // The token loop of CodeGenerator, its state handlers and the token output:
 // every token, blank and pending text of a document's body is written here.
-#include <pthread.h>
+#include <sys/mman.h>
+#include <ucontext.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -20,52 +24,127 @@ namespace {
 constexpr std::size_t kRecordLimit = 200;
 constexpr std::size_t kRecordDrop = 100;
 
-// Stack sizes tried for the conversion thread, largest first. The matcher
-// of the regular-expression library recurses once per repetition of a
-// group, so a user pattern on a very long line needs a deep stack; the
-// memory is only reserved, and taken as the recursion reaches it.
+// Sizes tried for the conversion stack, largest first. The matcher of the
+// regular-expression library recurses once per repetition of a group, so a
+// user pattern on a very long line needs a deep stack. The memory is only
+// reserved: pages are taken as the recursion reaches them.
 constexpr std::size_t kStackSizes[] = {std::size_t(1) << 30, std::size_t(256) << 20,
                                        std::size_t(64) << 20};
+// Top part of the stack whose pages stay after a document; deeper pages
+// are given back.
+constexpr std::size_t kStackKept = std::size_t(8) << 20;
 
-struct StackJob {
-  const std::function<void()>* work;
-  std::exception_ptr error;
-};
-
-extern "C" void* runStackJob(void* arg) {
-  StackJob* job = static_cast<StackJob*>(arg);
-  try {
-    (*job->work)();
-  } catch (...) {
-    job->error = std::current_exception();
+// A large stack of the generator on which the token loop runs, in the
+// caller's thread: run() switches to it, runs the work and switches back.
+// It is made once per generator and mapped until the generator goes.
+class ConversionStack {
+ public:
+  // A stack of the largest size the system grants; null when none.
+  static std::shared_ptr<ConversionStack> create() {
+    const long page = sysconf(_SC_PAGESIZE);
+    const std::size_t guard = page > 0 ? static_cast<std::size_t>(page) : 4096;
+    for (std::size_t size : kStackSizes) {
+      void* base = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+      if (base == MAP_FAILED)
+        continue;
+      // The lowest page stays unmapped: an overflow faults instead of
+      // writing into other memory.
+      if (mprotect(base, guard, PROT_NONE) != 0) {
+        munmap(base, size);
+        continue;
+      }
+      return std::shared_ptr<ConversionStack>(new ConversionStack(static_cast<char*>(base), size, guard));
+    }
+    return nullptr;
   }
-  return nullptr;
-}
 
-// Runs work to its end on a thread with a large stack while the caller
-// waits; an exception of work is raised again in the caller. Runs work on
-// the caller's own stack when no such thread can be made.
-void runOnLargeStack(const std::function<void()>& work) {
-  StackJob job{&work, nullptr};
-  for (std::size_t size : kStackSizes) {
-    pthread_attr_t attr;
-    if (pthread_attr_init(&attr) != 0)
-      break;
-    pthread_t thread;
-    const bool started = pthread_attr_setstacksize(&attr, size) == 0 &&
-                         pthread_create(&thread, &attr, runStackJob, &job) == 0;
-    pthread_attr_destroy(&attr);
-    if (started) {
-      pthread_join(thread, nullptr);
-      if (job.error)
-        std::rethrow_exception(job.error);
+  ~ConversionStack() { munmap(base_, size_); }
+
+  ConversionStack(const ConversionStack&) = delete;
+  ConversionStack& operator=(const ConversionStack&) = delete;
+
+  // Runs work on this stack and returns when it ended; an exception of
+  // work is raised again here, on the caller's stack.
+  void run(const std::function<void()>& work) {
+    if (active_ || !prepareContext(&callee_)) {
+      work();
       return;
     }
+    callee_.uc_stack.ss_sp = base_ + guard_;
+    callee_.uc_stack.ss_size = size_ - guard_;
+    callee_.uc_link = &caller_;
+    makecontext(&callee_, &ConversionStack::entry, 0);
+    work_ = &work;
+    error_ = nullptr;
+    active_ = true;
+    running() = this;
+    const int switched = swapcontext(&caller_, &callee_);
+    active_ = false;
+    running() = nullptr;
+    if (switched != 0) {
+      work();
+      return;
+    }
+    // Pages below the top part go back to the system.
+    if (size_ > kStackKept + guard_)
+      madvise(base_ + guard_, size_ - kStackKept - guard_, MADV_DONTNEED);
+    std::exception_ptr error = error_;
+    error_ = nullptr;
+    if (error)
+      std::rethrow_exception(error);
   }
-  work();
-}
+
+ private:
+  ConversionStack(char* base, std::size_t size, std::size_t guard)
+      : base_(base), size_(size), guard_(guard) {}
+
+  // getcontext for a context that makecontext then points at entry(); it
+  // is never resumed at the getcontext call itself.
+  __attribute__((noinline)) static bool prepareContext(ucontext_t* context) {
+    return getcontext(context) == 0;
+  }
+
+  // The stack whose run() is switching in this thread.
+  static ConversionStack*& running() {
+    thread_local ConversionStack* current = nullptr;
+    return current;
+  }
+
+  // First function on the stack; returning resumes the caller (uc_link).
+  static void entry() {
+    ConversionStack* self = running();
+    try {
+      (*self->work_)();
+    } catch (...) {
+      self->error_ = std::current_exception();
+    }
+  }
+
+  char* base_;
+  std::size_t size_;
+  std::size_t guard_;
+  ucontext_t caller_{};
+  ucontext_t callee_{};
+  const std::function<void()>* work_ = nullptr;
+  std::exception_ptr error_;
+  bool active_ = false;
+};
 
 bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+// Writes bytes straight into the stream's buffer: the token loop writes a
+// few pieces per token, and the stream layer's checks per write cost more
+// than the copy. A short write marks the stream bad, as write() would.
+void put(std::ostream& os, const char* data, std::size_t size) {
+  if (size == 0 || !os.good())
+    return;
+  std::streambuf* buffer = os.rdbuf();
+  if (!buffer || buffer->sputn(data, static_cast<std::streamsize>(size)) != static_cast<std::streamsize>(size))
+    os.setstate(std::ios_base::badbit);
+}
+
+void put(std::ostream& os, const std::string& text) { put(os, text.data(), text.size()); }
 
 // States whose tokens count as code of the line.
 bool isCodeState(int state) {
@@ -78,15 +157,31 @@ bool isCodeState(int state) {
 // ---- token loop ----
 
 void CodeGenerator::runTokenLoop() {
-  runOnLargeStack([this] {
+  // The loop runs on the generator's large stack (made at the first
+  // document); on the caller's own stack when none can be mapped.
+  if (!conversionStack) {
+    std::shared_ptr<ConversionStack> stack = ConversionStack::create();
+    if (stack)
+      conversionStack = stack;
+  }
+  const std::function<void()> work = [this] {
     try {
       tokenLoop();
     } catch (...) {
-      // A hook error ends the document; the next one starts in the host.
+      // An error ends the document in the middle; the next one starts in
+      // the host, with no token, pending text or open state of this one.
+      tokenBuffer.clear();
+      pendingText.clear();
+      currentState = SV_UNKNOWN;
+      currentKeywordClass = 0;
       leaveEmbeddedSections();
       throw;
     }
-  });
+  };
+  if (conversionStack)
+    static_cast<ConversionStack*>(conversionStack.get())->run(work);
+  else
+    work();
 }
 
 void CodeGenerator::tokenLoop() {
@@ -166,7 +261,7 @@ void CodeGenerator::tokenLoop() {
     const LuaBinding::LuaValueList values = callLineDecorator(false);
     if (values.size() == 1) {
       const std::string& text = values[0].toString();
-      out->write(text.data(), static_cast<std::streamsize>(text.size()));
+      put(*out, text);
     }
   }
 
@@ -176,7 +271,7 @@ void CodeGenerator::tokenLoop() {
     addNewline = !tokenBuffer.empty() || lineNumber > 1;
   else
     addNewline = false;
-  *out << lineEndText();
+  put(*out, lineEndText());
   out->flush();
 
   leaveEmbeddedSections();
@@ -267,7 +362,7 @@ bool CodeGenerator::handleKeyword() {
     if (kind != SV_KEYWORD || currentKeywordClass != keywordClass)
       break;
   }
-  out->write(closeTag.data(), static_cast<std::streamsize>(closeTag.size()));
+  put(*out, closeTag);
   flushPending(3);
   currentState = SV_UNKNOWN;
   currentKeywordClass = 0;
@@ -550,7 +645,7 @@ void CodeGenerator::emitToken(bool flushFirst, int caseMode) {
     const LuaBinding::LuaValueList values = callTokenDecorator(*text);
     if (values.size() == 1) {
       const std::string& decorated = values[0].toString();
-      out->write(decorated.data(), static_cast<std::streamsize>(decorated.size()));
+      put(*out, decorated);
     } else {
       writeTokenText(*out, *text);
     }
@@ -567,7 +662,7 @@ void CodeGenerator::writeTokenText(std::ostream& os, const std::string& text) {
     // Text that is not a token of the document (line numbers, prefixes).
     std::string escaped;
     appendEscaped(escaped, text);
-    os.write(escaped.data(), static_cast<std::streamsize>(escaped.size()));
+    put(os, escaped);
     return;
   }
 
@@ -584,18 +679,18 @@ void CodeGenerator::writeTokenText(std::ostream& os, const std::string& text) {
     appendEscaped(escapedHover, ascii);
     if (!escapedHover.empty()) {
       const std::string tag = hoverStartTag(escapedHover);
-      os.write(tag.data(), static_cast<std::streamsize>(tag.size()));
+      put(os, tag);
       hoverWritten = true;
     }
   }
 
   escapeOutput.clear();
   appendEscaped(escapeOutput, text);
-  os.write(escapeOutput.data(), static_cast<std::streamsize>(escapeOutput.size()));
+  put(os, escapeOutput);
 
   if (hoverWritten) {
     const std::string tag = hoverEndTag();
-    os.write(tag.data(), static_cast<std::streamsize>(tag.size()));
+    put(os, tag);
   }
 
   if (syntaxTestMode) {
@@ -613,7 +708,7 @@ void CodeGenerator::addTestRecords(std::size_t count, int keywordClassNumber, bo
   record.whitespace = whitespace;
   testRecords.insert(testRecords.end(), count, record);
   if (testRecords.size() > kRecordLimit) {
-    // Drop the oldest in steps of kRecordDrop, as often as the cap asks.
+    // Drop the oldest, kRecordDrop at a time, until the cap holds.
     const std::size_t excess = testRecords.size() - kRecordLimit;
     const std::size_t drop = ((excess + kRecordDrop - 1) / kRecordDrop) * kRecordDrop;
     testRecords.erase(testRecords.begin(), testRecords.begin() + static_cast<std::ptrdiff_t>(drop));
@@ -647,7 +742,7 @@ void CodeGenerator::handleWhitespace() {
   count -= skipped;
 
   if (count == 1) {
-    out->write(spacer.data(), static_cast<std::streamsize>(spacer.size()));
+    put(*out, spacer);
   } else if (count >= 2) {
     std::size_t index = static_cast<std::size_t>(currentState);
     if (currentState == SV_KEYWORD && currentKeywordClass != 0)
@@ -655,13 +750,13 @@ void CodeGenerator::handleWhitespace() {
     const bool reopen = currentState != SV_UNKNOWN && closeTagsAroundWs && index < openTags.size() &&
                         index < closeTags.size();
     if (reopen)
-      *out << closeTags[index];
-    *out << maskWsBegin;
+      put(*out, closeTags[index]);
+    put(*out, maskWsBegin);
     for (std::size_t i = 0; i < count; ++i)
-      out->write(spacer.data(), static_cast<std::streamsize>(spacer.size()));
-    *out << maskWsEnd;
+      put(*out, spacer);
+    put(*out, maskWsEnd);
     if (reopen)
-      *out << openTags[index];
+      put(*out, openTags[index]);
   }
   addTestRecords(count, 0, true);
   spacer = formatSpacer;
@@ -674,13 +769,13 @@ void CodeGenerator::flushPending(int reason) {
   if (syntaxTestMode && (reason > 3 || column > 1))
     addTestRecords(pendingText.size(), 0, true);
   if (outputTypeNumber == XTERM256 || outputTypeNumber == TRUECOLOR)
-    *out << maskWsBegin;
-  out->write(pendingText.data(), static_cast<std::streamsize>(pendingText.size()));
+    put(*out, maskWsBegin);
+  put(*out, pendingText);
   pendingText.clear();
 }
 
 void CodeGenerator::closeState(int state) {
-  *out << closeTagAt(static_cast<std::size_t>(state));
+  put(*out, closeTagAt(static_cast<std::size_t>(state)));
   flushPending(2);
   currentState = SV_UNKNOWN;
 }
@@ -707,7 +802,8 @@ void CodeGenerator::appendEscaped(std::string& into, const std::string& text) {
       into += escapeChar(static_cast<unsigned char>(ch));
     return;
   }
-  if (spacer != escapeTableSpacer)
+  if (spacer.size() != escapeTableSpacer.size() ||
+      !std::equal(spacer.begin(), spacer.end(), escapeTableSpacer.begin()))
     prepareEscapeTable();
   // Runs of bytes that stand for themselves are copied in one piece.
   const char* data = text.data();

@@ -1,4 +1,4 @@
-// Shared helpers of the scanner and state handler tests: a themed test
+// Shared code of the scanner and state handler tests: a themed test
 // generator with the scanner's own members opened, and one-call conversions
 // of a text with a definition from tests/fixtures/scanner.
 #ifndef SORVANE_TESTS_UNIT_ENGINE_TEST_SCANNER_SUPPORT_H

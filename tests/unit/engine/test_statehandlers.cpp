@@ -61,6 +61,22 @@ TEST(TokenLoop, DisabledColouringCopiesTheRangeEscaped) {
             "<lin> 2 </lin>l2 &lt;if&gt;\n<lin> 3 </lin>l3");
 }
 
+TEST(TokenLoop, DeepRecursionOfAUserPatternOnALongLineSurvives) {
+  // About 150 000 repetitions of a group: far deeper than a thread's
+  // usual stack allows.
+  const std::string body(150000, 'a');
+  const std::string output = convert("deeprepeat.lang", "x \"" + body + "\" y");
+  EXPECT_EQ(output, "<def>x</def> <kwa>\"" + body + "\"</kwa> <def>y</def>\n");
+}
+
+TEST(TokenLoop, ErrorInsideTheLoopLeavesTheCallAndTheGeneratorUsable) {
+  ScannerGenerator gen;
+  gen.load("badexit.lang");
+  EXPECT_THROW(gen.convertString("host <? deep"), boost::xpressive::regex_error);
+  // The host is current again for the next document.
+  EXPECT_EQ(gen.convertString("host"), "<def></def><kwa>host</kwa><def></def>\n");
+}
+
 TEST(SimpleHandlers, RunsAndIsolatedTokens) {
   expectOutputs({
       {"two numbers and a blank share one run", "clike.lang", "1 2",

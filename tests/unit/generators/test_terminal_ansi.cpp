@@ -1,0 +1,220 @@
+// ANSI output: sequences, tag tables, terminal colour indices of a theme,
+// keyword classes, escapes, the (empty) document frame and whole documents.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "generators/ansigenerator.h"
+#include "support/generatorkit.h"
+
+namespace sorvane {
+namespace {
+
+using generatortest::convertText;
+using generatortest::Exposed;
+using generatortest::kitDefinition;
+using generatortest::kitTheme;
+using generatortest::plainDefinition;
+
+const std::string kReset = "\033[m";
+
+std::string terminalFixture(const std::string& name) { return std::string(SV_TEST_FIXTURES) + "/terminal/" + name; }
+
+// An ANSI generator with the theme loaded (and a definition when given).
+std::unique_ptr<Exposed<AnsiGenerator>> loadedAnsi(const std::string& themePath = kitTheme(),
+                                                   const std::string& definitionPath = std::string()) {
+  auto ansi = std::make_unique<Exposed<AnsiGenerator>>();
+  EXPECT_TRUE(ansi->loadTheme(themePath)) << ansi->themeErrorMessage();
+  if (!definitionPath.empty()) {
+    EXPECT_EQ(ansi->loadSyntax(definitionPath), 0);
+  }
+  return ansi;
+}
+
+TEST(AnsiSequences, EscapeSequenceJoinsTheCodesThatAreGiven) {
+  const struct {
+    const char* font;
+    const char* foreground;
+    const char* background;
+    const char* sequence;
+  } cases[] = {
+      {"00", "39", "", "\033[00;39m"},
+      {"01", "31", "44", "\033[01;31;44m"},
+      {"00", "", "44", "\033[00;44m"},
+      {"", "31", "", "\033[;31m"},  // the font code is written even when empty
+      {"", "", "", "\033[m"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(AnsiGenerator::escapeSequence(c.font, c.foreground, c.background), c.sequence)
+        << c.font << "|" << c.foreground << "|" << c.background;
+}
+
+TEST(AnsiSequences, StyleOpenTagMapsTheTerminalColourIndex) {
+  const struct {
+    int index;
+    const char* tag;
+  } cases[] = {
+      {-1, "\033[00;36m"},  // no index: the default colour code
+      {0, "\033[00;30m"},  {3, "\033[00;33m"},  {7, "\033[00;37m"},
+      {8, "\033[00;90m"},  {9, "\033[00;91m"},  {15, "\033[00;97m"},
+      {16, "\033[00;36m"},  // beyond the sixteen colours: as no index
+      {-7, "\033[00;36m"},
+  };
+  for (const auto& c : cases) {
+    TokenStyle style;
+    style.setAnsiColourIndex(c.index);
+    EXPECT_EQ(AnsiGenerator::styleOpenTag(style, "00", "36"), c.tag) << c.index;
+  }
+  TokenStyle bold("#ff0000 bold italic underline");
+  EXPECT_EQ(AnsiGenerator::styleOpenTag(bold, "01", "32"), "\033[01;32m") << "RGB and font flags play no part";
+}
+
+TEST(AnsiTags, FixedEntriesWithoutTerminalColours) {
+  // The kit theme sets RGB colours and font flags only.
+  auto ansi = loadedAnsi();
+  const char* const open[] = {
+      "\033[00;39m", "\033[00;31m", "\033[00;34m", "\033[00;34m", "\033[00;34m", "\033[00;35m", "\033[00;35m",
+      "\033[00;31m", "\033[00;39m", "\033[00;39m", "\033[00;35m", "\033[01;31m", "\033[01;31m",
+  };
+  ASSERT_EQ(ansi->openTags.size(), 13u);
+  ASSERT_EQ(ansi->closeTags.size(), 13u);
+  for (std::size_t i = 0; i < 13; ++i) {
+    EXPECT_EQ(ansi->openTags[i], open[i]) << i;
+    EXPECT_EQ(ansi->closeTags[i], i == 0 ? "" : kReset) << i;
+  }
+  EXPECT_EQ(ansi->guideOpenTag, "\033[02;39m");
+  EXPECT_EQ(ansi->guideCloseTag, kReset);
+}
+
+TEST(AnsiTags, ThemeTerminalColoursReplaceTheDefaults) {
+  auto ansi = loadedAnsi(terminalFixture("ansi.theme"));
+  EXPECT_EQ(ansi->openTags[1], "\033[00;91m") << "String index 9";
+  EXPECT_EQ(ansi->openTags[2], "\033[00;33m") << "Number index 3";
+  EXPECT_EQ(ansi->openTags[9], "\033[00;39m") << "Operator index 16 is no index";
+  EXPECT_EQ(ansi->openTags[11], "\033[01;37m") << "Error index 7 keeps its bold font code";
+  EXPECT_EQ(ansi->openTags[0], "\033[00;39m");
+  EXPECT_EQ(ansi->openTags[12], "\033[01;31m");
+}
+
+TEST(AnsiTags, KeywordClasses) {
+  // kit.lang has three classes; the kit theme sets no terminal colours.
+  auto kit = loadedAnsi(kitTheme(), kitDefinition());
+  ASSERT_EQ(kit->openTags.size(), 16u);
+  EXPECT_EQ(kit->openTags[13], "\033[00;33m");
+  EXPECT_EQ(kit->openTags[14], "\033[00;32m");
+  EXPECT_EQ(kit->openTags[15], "\033[00;32m");
+  for (std::size_t i = 13; i < 16; ++i) EXPECT_EQ(kit->closeTags[i], kReset) << i;
+
+  // ansi.theme gives the second class index 12; the third has no style of
+  // its own and takes the Default style, which has no index either.
+  auto themed = loadedAnsi(terminalFixture("ansi.theme"), kitDefinition());
+  EXPECT_EQ(themed->openTags[13], "\033[00;33m");
+  EXPECT_EQ(themed->openTags[14], "\033[00;94m");
+  EXPECT_EQ(themed->openTags[15], "\033[00;32m");
+  EXPECT_EQ(themed->keywordEndTag(1), kReset);
+}
+
+TEST(AnsiEscapes, OnlyBellAndEscapeAreDropped) {
+  Exposed<AnsiGenerator> ansi;
+  for (int c = 0; c < 256; ++c) {
+    const std::string expected = (c == 7 || c == 27) ? "" : std::string(1, static_cast<char>(c));
+    EXPECT_EQ(ansi.escapeChar(static_cast<unsigned char>(c)), expected) << c;
+  }
+  // Through a conversion: an embedded sequence loses its escape byte, UTF-8
+  // and other control bytes pass.
+  EXPECT_EQ(convertText(ANSI, "a\007b\033[Hc\001 gr\xc3\xbc\xc3\x9f\n", nullptr, plainDefinition()),
+            "\033[00;39mab[Hc\001 gr\xc3\xbc\xc3\x9f\n");
+}
+
+TEST(AnsiDocument, FrameIsEmpty) {
+  Exposed<AnsiGenerator> ansi;
+  EXPECT_EQ(ansi.outputType(), ANSI);
+  EXPECT_EQ(ansi.documentHeader(), "");
+  EXPECT_EQ(ansi.documentFooter(), "");
+  EXPECT_EQ(ansi.newlineString, "\n");
+  EXPECT_EQ(ansi.formatSpacer, " ");
+  EXPECT_EQ(ansi.spacer, " ");
+  EXPECT_FALSE(ansi.maskWs);
+  EXPECT_EQ(ansi.maskWsBegin, "");
+  EXPECT_EQ(ansi.maskWsEnd, "");
+}
+
+TEST(AnsiDocument, FragmentEqualsWholeDocumentExceptForInjections) {
+  const std::string text = "int x; // c\n";
+  const std::string whole = convertText(ANSI, text);
+  EXPECT_EQ(convertText(ANSI, text, [](CodeGenerator& g) { g.setFragment(true); }), whole);
+
+  const std::string injected = terminalFixture("injections.lang");
+  EXPECT_EQ(convertText(ANSI, "x\n", nullptr, injected), "[head]\n\033[00;39mx\n[foot]\n");
+  EXPECT_EQ(convertText(ANSI, "x\n", [](CodeGenerator& g) { g.setFragment(true); }, injected), "\033[00;39mx\n");
+  EXPECT_EQ(convertText(ANSI, "x\n",
+                        [](CodeGenerator& g) {
+                          g.setFragment(true);
+                          g.setInjectionsInFragments(true);
+                        },
+                        injected),
+            "[head]\n\033[00;39mx\n[foot]\n");
+}
+
+TEST(AnsiDocument, NoStyleDefinition) {
+  auto ansi = loadedAnsi();
+  EXPECT_EQ(ansi->buildStyleSheet(), "");
+  EXPECT_EQ(ansi->styleCommentOpen, "");
+  EXPECT_EQ(ansi->styleCommentClose, "");
+}
+
+TEST(AnsiDocument, FormatOptionsOfOtherFormatsAreIgnored) {
+  const std::string text = "int x = 42;\n";
+  const std::string plain = convertText(ANSI, text);
+  const std::string configured = convertText(ANSI, text, [](CodeGenerator& g) {
+    g.setTrueColor(true);
+    g.setCanvasPadding(40);
+    g.setInlineCss(true);
+    g.setCharStyles(true);
+    EXPECT_EQ(g.outputType(), ANSI);
+  });
+  EXPECT_EQ(configured, plain);
+}
+
+TEST(AnsiDocument, LineEndCarriesTheServerMessage) {
+  auto ansi = loadedAnsi();
+  ansi->lspErrorText = "bad \033 thing";
+  EXPECT_EQ(ansi->lineEndText(), "\033[01;31mbad  thing" + kReset + "\n");
+  EXPECT_EQ(ansi->lspErrorText, "");
+  EXPECT_EQ(ansi->lineEndText(), "\n");
+  ansi->addNewline = false;
+  EXPECT_EQ(ansi->lineEndText(), "");
+}
+
+TEST(AnsiDocument, WholeDocument) {
+  const std::string def = "\033[00;39m", kwa = "\033[00;33m", kwOther = "\033[00;32m", com = "\033[00;34m",
+                    str = "\033[00;31m", ipl = "\033[00;35m", ppc = "\033[00;35m", opt = "\033[00;39m";
+  const std::string text = "/* a\n b */ \"s ${v}\" #def X\nwhile (A1) return 'c';\n";
+  const std::string expected =
+      def + com + "/* a" + kReset + "\n" +                                            //
+      com + " b */" + kReset + def + " " + str + "\"s" + kReset + " " + ipl + "${v}" + kReset + str + "\"" +
+      kReset + def + " " + ppc + "#def X" + kReset + "\n" +                            //
+      def + kwa + "while" + kReset + " " + def + opt + "(" + kReset + def + kwOther + "A1" + kReset + def + opt +
+      ")" + kReset + " " + def + kwa + "return" + kReset + " " + def + str + "'c'" + kReset + def + opt + ";" +
+      kReset + def + "\n";
+  EXPECT_EQ(convertText(ANSI, text), expected);
+}
+
+TEST(AnsiDocument, LineNumbersSitBetweenTheLineNumberTags) {
+  const std::string def = "\033[00;39m", lin = "\033[00;39m";
+  EXPECT_EQ(convertText(ANSI, "a\nb\n", [](CodeGenerator& g) { g.setLineNumbering(true, 9); }, plainDefinition()),
+            def + lin + "    9 " + kReset + def + "a\n" + lin + "   10 " + kReset + def + "b\n");
+  auto themed = convertText(
+      ANSI, "a\n",
+      [](CodeGenerator& g) {
+        g.setLineNumbering(true);
+        g.setLineNumberZeroFill(true);
+        g.setLineNumberWidth(3);
+      },
+      plainDefinition(), terminalFixture("ansi.theme"));
+  EXPECT_EQ(themed, def + lin + "001 " + kReset + def + "a\n");
+}
+
+}  // namespace
+}  // namespace sorvane
