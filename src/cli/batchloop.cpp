@@ -116,321 +116,373 @@ void CliApp::printFailedFiles(std::int64_t count, const std::vector<std::string>
 }
 
 bool CliApp::serveNextRequest(CliOptions&, CodeGenerator&, std::string&, std::size_t&) {
-  // The service mode is not part of this build: the loop runs over its inputs.
+  // No request is read: the loop runs over its inputs.
   return false;
 }
 
-int CliApp::runBatchLoop(CliOptions& options, CodeGenerator& generator, RunState& state) {
-  const std::vector<std::string>& inputs = state.inputs;
-  const std::string outputDirectory = options.outputDir();
-  const std::size_t inputCount = inputs.size();
-  const int total = static_cast<int>(inputCount);
-  const int digitCount = decimalDigits(inputCount);
-  const bool batch = options.batchMode();
-  const bool recordAll = options.verbosity() > 0;
+namespace {
 
-  std::string currentSyntax;
-  std::string lastLoadedSyntax;
-  if (options.syntaxGiven()) {
-    const std::string& name = options.syntaxByName();
-    const std::string suffix = name.empty() ? options.syntax() : fileSuffix(name);
+// One run of the batch loop: the conversions of the inputs (twice when a
+// definition asks for a second pass), then the style and index files, the
+// reports and the exit code.
+class BatchLoop {
+ public:
+  BatchLoop(CliApp& app, CliOptions& options, CodeGenerator& generator, CliApp::RunState& state)
+      : app_(app),
+        options_(options),
+        generator_(generator),
+        state_(state),
+        inputs_(state.inputs),
+        outputDirectory_(options.outputDir()),
+        batch_(options.batchMode()),
+        recordAll_(options.verbosity() > 0),
+        outputNames_(inputs_.size()) {}
+
+  // Runs the loop and everything after it; returns the exit code.
+  int run();
+
+ private:
+  // Chooses the syntax of the input and loads its definition when the
+  // syntax changed, with its encoding and language server; false for an
+  // early stop (message written).
+  bool prepareSyntax(const std::string& input);
+  // The checks and the start of the language server; false for an early
+  // stop (message written).
+  bool startServer(const std::string& input);
+  // The output path of the input at index into outputPath (its output name
+  // into outputName), with the progress; false for an early stop.
+  bool chooseOutput(const std::string& input, std::string& outputName, std::string& outputPath);
+  // After the last input: starts the second pass when a definition recorded
+  // persistent state and every document went to a file; false for an
+  // early stop.
+  bool checkSecondPass(const std::string& lastOutputPath);
+  // The style and index files and the reports.
+  void finish();
+
+  CliApp& app_;
+  CliOptions& options_;
+  CodeGenerator& generator_;
+  CliApp::RunState& state_;
+  const std::vector<std::string>& inputs_;
+  const std::string outputDirectory_;
+  const bool batch_;
+  const bool recordAll_;
+
+  std::string currentSyntax_;
+  std::string lastLoadedSyntax_;
+  std::set<FileIdentity> inputIdentities_;  // outputs must never overwrite an input
+  OutputNameRegister usedNames_;
+  std::vector<std::string> outputNames_;  // first-pass names, reused in the second
+  FailureList readFailures_;
+  FailureList writeFailures_;
+  FailureList reformatFailures_;
+  std::size_t index_ = 0;
+  bool failed_ = false;
+  bool earlyStop_ = false;
+  bool secondPass_ = false;
+  bool serverStarted_ = false;
+};
+
+int BatchLoop::run() {
+  const std::size_t inputCount = inputs_.size();
+  if (options_.syntaxGiven()) {
+    const std::string& name = options_.syntaxByName();
+    const std::string suffix = name.empty() ? options_.syntax() : DataDirectory::fileSuffix(name);
     // Standard input is buffered for its first line only when it is the input.
-    const bool firstLineFromStdin = options.singleOutputFile().empty() && !inputs.empty() &&
-                                    inputs.front().empty() && !options.serviceMode();
-    currentSyntax = guessSyntax(suffix, name, name.empty(), firstLineFromStdin);
+    const bool firstLineFromStdin = options_.singleOutputFile().empty() && !inputs_.empty() &&
+                                    inputs_.front().empty() && !options_.serviceMode();
+    currentSyntax_ = app_.guessSyntax(suffix, name, name.empty(), firstLineFromStdin);
   }
-  generator.setInputFileCount(total);
-
-  // Outputs must never overwrite an input: the inputs' file identities.
-  std::set<FileIdentity> inputIdentities;
-  for (const std::string& input : inputs) {
+  generator_.setInputFileCount(static_cast<int>(inputCount));
+  for (const std::string& input : inputs_) {
     FileIdentity identity;
-    if (fileIdentity(input, identity)) inputIdentities.insert(identity);
+    if (fileIdentity(input, identity)) inputIdentities_.insert(identity);
   }
-
-  OutputNameRegister usedNames;
-  std::vector<std::string> outputNames(inputCount);  // first-pass names, reused in the second
-  FailureList readFailures;
-  FailureList writeFailures;
-  FailureList reformatFailures;
-  bool failed = false;
-  bool earlyStop = false;
-  bool secondPass = false;
-  bool serverStarted = false;
-  std::size_t index = 0;
 
   while (true) {
-    const bool served = serveNextRequest(options, generator, currentSyntax, index);
-    if (!served && index >= inputCount) break;
+    const bool served = app_.serveNextRequest(options_, generator_, currentSyntax_, index_);
+    if (!served && index_ >= inputCount) break;
     std::cout.flush();
-    if (index >= inputCount) break;  // a request beyond the inputs
-    const std::string& input = inputs[index];
+    if (index_ >= inputCount) break;  // a request beyond the inputs
+    const std::string& input = inputs_[index_];
 
-    if (sizeOfFile(input) > options.maxInputSize()) {
-      readFailures.add(input + " (size)", recordAll);
-      ++index;
+    if (sizeOfFile(input) > options_.maxInputSize()) {
+      readFailures_.add(input + " (size)", recordAll_);
+      ++index_;
       continue;
     }
 
-    if (index == 0 && secondPass && !generator.loadPlugin(state.twoPassFile)) {
-      std::cerr << "sorvane: " << printableText(generator.pluginError()) << " in "
-                << printableText(state.twoPassFile) << "\n";
-      earlyStop = true;
+    if (index_ == 0 && secondPass_ && !generator_.loadPlugin(state_.twoPassFile)) {
+      std::cerr << "sorvane: " << printableText(generator_.pluginError()) << " in "
+                << printableText(state_.twoPassFile) << "\n";
+      earlyStop_ = true;
       break;
     }
 
-    if (!options.serviceMode() && !(options.syntaxGiven() && !currentSyntax.empty())) {
-      currentSyntax = guessSyntax(fileSuffix(input), input, false, false);
-    }
-    if (currentSyntax.empty()) {
-      if (options.forceOutput()) currentSyntax = options.fallbackSyntax();
-      if (currentSyntax.empty()) {
-        if (!batch) std::cerr << "sorvane: Undefined language definition. Use --syntax option.\n";
-        if (!options.forceOutput()) {
-          earlyStop = true;
-          break;
-        }
-      }
+    if (!prepareSyntax(input)) {
+      earlyStop_ = true;
+      break;
     }
 
-    if (currentSyntax != lastLoadedSyntax) {
-      std::string definitionPath = options.syntaxFilePath().empty()
-                                       ? langDefPath(currentSyntax + ".lang")
-                                       : options.syntaxFilePath();
-      if (!pathExists(definitionPath) && !options.fallbackSyntax().empty()) {
-        definitionPath = langDefPath(options.fallbackSyntax() + ".lang");
-      }
-      const int loadResult = generator.loadSyntax(definitionPath, false);
-      if (loadResult == 2) {
-        std::cerr << "sorvane: Regex error ( " << printableText(generator.syntaxPatternError())
-                  << " ) in " << printableText(currentSyntax) << ".lang\n";
-        earlyStop = true;
-        break;
-      }
-      if (loadResult == 3) {
-        std::cerr << "sorvane: Lua error ( " << printableText(generator.syntaxScriptError())
-                  << " ) in " << printableText(currentSyntax) << ".lang\n";
-        earlyStop = true;
-        break;
-      }
-      if (loadResult == 1) {
-        if (!options.forceOutput() && !options.quiet() && !options.isSkippedType(currentSyntax)) {
-          std::cerr << "sorvane: Unknown source file extension \"" << printableText(currentSyntax)
-                    << "\". Consider the " << (batch ? "--skip" : "--force or --syntax")
-                    << " option.\n";
-        }
-        if (!options.forceOutput()) {
-          earlyStop = true;
-          break;
-        }
-      } else if (loadResult == 0 && options.verbosity() > 0) {
-        printLanguageInfo(generator.currentDefinition(), definitionPath, options.verbosity());
-      }
-      lastLoadedSyntax = currentSyntax;
-
-      std::string encoding = options.encoding();
-      if (!options.encodingGiven) {
-        const std::string definitionHint = generator.languageEncodingHint();
-        if (!definitionHint.empty()) encoding = definitionHint;
-        const std::string fileTypeHint = encodingHint(currentSyntax);
-        if (!fileTypeHint.empty()) encoding = fileTypeHint;
-      }
-      generator.setOutputEncoding(encoding);
-
-      if (currentSyntax == state.lsSyntax) {
-        if (options.wrappingStyle() != 0 || !options.indentScheme().empty()) {
-          std::cerr << "sorvane: no reformatting allowed with LSP options.\n";
-          earlyStop = true;
-          break;
-        }
-        if (input.empty()) {
-          std::cerr << "sorvane: no input file path defined.\n";
-          earlyStop = true;
-          break;
-        }
-        if (state.lsExecutable.empty()) {
-          std::cerr << "sorvane: no LS executable defined. Consider the --ls-exec or "
-                       "--ls-profile options.\n";
-          earlyStop = true;
-          break;
-        }
-        const int started = generator.startLanguageServer(
-            state.lsExecutable, state.lsOptions, options.lsWorkspace(), state.lsSyntax,
-            state.lsDelay, options.verbosity(), state.lsLegacy);
-        if (started == 1) {
-          std::cerr << "sorvane: language server connection failed\n";
-          earlyStop = true;
-          break;
-        }
-        if (started == 2) {
-          std::cerr << "sorvane: language server initialization failed. Consider --ls-legacy "
-                       "option.\n";
-          earlyStop = true;
-          break;
-        }
-        generator.setServerErrorMarks((options.lsHover() || options.lsSemantic()) &&
-                                      options.lsSyntaxErrors());
-        serverStarted = true;
-        if (options.lsHover()) {
-          if (!generator.serverProvidesHover()) {
-            std::cerr << "sorvane: language server is no hover provider\n";
-            earlyStop = true;
-            break;
-          }
-          generator.setHoverRequests(true);
-        }
-      }
+    // Skipped before the server sees the document, which would stay open.
+    if (secondPass_ && !generator_.isTwoPassSyntax()) {
+      ++index_;
+      continue;
     }
 
-    const bool onServer = serverStarted && currentSyntax == state.lsSyntax;
+    const bool onServer = serverStarted_ && currentSyntax_ == state_.lsSyntax;
     if (onServer) {
-      generator.openDocumentOnServer(input, currentSyntax);
-      if (options.lsSemantic()) {
-        if (!generator.serverProvidesSemanticTokens()) {
+      generator_.openDocumentOnServer(input, currentSyntax_);
+      if (options_.lsSemantic()) {
+        if (!generator_.serverProvidesSemanticTokens()) {
           std::cerr << "sorvane: language server is no semantic token provider\n";
-          earlyStop = true;
+          earlyStop_ = true;
           break;
         }
-        generator.fetchSemanticTokens(input, currentSyntax);
+        generator_.fetchSemanticTokens(input, currentSyntax_);
       }
     }
 
-    if (secondPass && !generator.isTwoPassSyntax()) {
-      ++index;
-      continue;
-    }
-
-    std::string outputName = DataDirectory::baseName(input);
-    if (batch) {
-      if (secondPass && !outputNames[index].empty()) {
-        outputName = outputNames[index];
-      } else {
-        outputName = usedNames.take(input);
-        outputNames[index] = outputName;
-      }
-    }
-
+    std::string outputName;
     std::string outputPath;
-    if (batch) {
-      if (!options.toStdout()) outputPath = outputDirectory + outputName + options.outputSuffix();
-    } else if (!options.toStdout()) {
-      outputPath = options.singleOutputFile();
-      if (!outputPath.empty() && outputPath == options.firstInput()) {
-        std::cerr << "sorvane: Output path equals input path: \"" << printableText(outputPath)
-                  << "\".\n";
-        earlyStop = true;
-        break;
-      }
-    }
-    FileIdentity outputIdentity;
-    if (fileIdentity(outputPath, outputIdentity) && inputIdentities.count(outputIdentity) != 0) {
-      std::cerr << "sorvane: Output path equals input path: \"" << printableText(outputPath)
-                << "\".\n";
-      earlyStop = true;
+    if (!chooseOutput(input, outputName, outputPath)) {
+      earlyStop_ = true;
       break;
     }
-    if (batch && !options.quiet() && !options.toStdout()) {
-      if (options.showProgress()) {
-        printProgressBar(total, static_cast<int>(index) + 1);
-      } else {
-        printProgressLine(outputPath, total, static_cast<int>(index) + 1, digitCount);
-      }
-    }
 
-    if (options.anchorFileName()) generator.setAnchorPrefix(outputName);
-    generator.setDocumentTitle(options.documentTitle().empty() ? input : options.documentTitle());
-    generator.setKeywordCaseMode(options.keywordCase());
+    if (options_.anchorFileName()) generator_.setAnchorPrefix(outputName);
+    generator_.setDocumentTitle(options_.documentTitle().empty() ? input : options_.documentTitle());
+    generator_.setKeywordCaseMode(options_.keywordCase());
 
-    const int result = generator.convertFile(input, outputPath);
-    if (result == 1) readFailures.add(input, recordAll);
-    if (result == 2) writeFailures.add(outputPath, recordAll);
-    if (state.reformatting && !generator.reformattingPossible()) {
-      reformatFailures.add(outputPath, recordAll);
+    const int result = generator_.convertFile(input, outputPath);
+    if (result == 1) readFailures_.add(input, recordAll_);
+    if (result == 2) writeFailures_.add(outputPath, recordAll_);
+    if (state_.reformatting && !generator_.reformattingPossible()) {
+      reformatFailures_.add(outputPath, recordAll_);
     }
-    if (onServer) generator.closeDocumentOnServer(input, currentSyntax);
+    if (onServer) generator_.closeDocumentOnServer(input, currentSyntax_);
 
-    ++index;
-    if (index != inputCount) continue;
-
-    // After the last input: a second pass when a definition recorded
-    // persistent state and every document went to a file.
-    if (outputPath.empty() || secondPass || !generator.needsSecondPass() ||
-        readFailures.count != 0 || writeFailures.count != 0) {
-      continue;
-    }
-    if (state.twoPassFile.empty()) state.twoPassFile = temporaryFileName();
-    if (state.twoPassFile.empty()) continue;
-    if (!generator.writeTwoPassPlugin(state.twoPassFile)) {
-      std::cerr << "sorvane: Could not write " << printableText(state.twoPassFile) << ".\n";
-      failed = true;
-      continue;
-    }
-    secondPass = true;
-    if (!options.quiet() && !options.toStdout()) {
-      std::cout << "Enabling two-pass mode using " << printableText(state.twoPassFile) << "\n";
-    }
-    usedNames.clear();
-    generator.clearSyntaxCache();
-    // Dropping the definitions dropped the plug-ins' "lang" functions too.
-    bool reloaded = true;
-    for (const std::string& path : state.pluginPaths) {
-      if (!generator.loadPlugin(path)) {
-        std::cerr << "sorvane: " << printableText(generator.pluginError()) << " in "
-                  << printableText(path) << "\n";
-        reloaded = false;
-        break;
-      }
-    }
-    index = 0;
-    lastLoadedSyntax.clear();
-    reformatFailures.clear();
-    readFailures.count = 0;
-    writeFailures.count = 0;
-    if (!reloaded) {
-      earlyStop = true;
+    ++index_;
+    if (index_ == inputCount && !checkSecondPass(outputPath)) {
+      earlyStop_ = true;
       break;
     }
   }
 
-  if (index != 0) {
-    if (!options.includeStyle() && !options.inlineCss() && state.styleFileWanted &&
-        options.formatHasStyleFile()) {
-      const std::string stylePath = outputDirectory + options.styleOutputFile();
-      if (!generator.writeStyleFile(stylePath)) {
+  finish();
+  return failed_ || earlyStop_ ? 1 : 0;
+}
+
+bool BatchLoop::prepareSyntax(const std::string& input) {
+  if (!options_.serviceMode() && !(options_.syntaxGiven() && !currentSyntax_.empty())) {
+    currentSyntax_ = app_.guessSyntax(DataDirectory::fileSuffix(input), input, false, false);
+  }
+  if (currentSyntax_.empty()) {
+    if (options_.forceOutput()) currentSyntax_ = options_.fallbackSyntax();
+    if (currentSyntax_.empty()) {
+      if (!batch_) std::cerr << "sorvane: Undefined language definition. Use --syntax option.\n";
+      if (!options_.forceOutput()) return false;
+    }
+  }
+  if (currentSyntax_ == lastLoadedSyntax_) return true;
+
+  std::string definitionPath = options_.syntaxFilePath().empty()
+                                   ? app_.langDefPath(currentSyntax_ + ".lang")
+                                   : options_.syntaxFilePath();
+  if (!pathExists(definitionPath) && !options_.fallbackSyntax().empty()) {
+    definitionPath = app_.langDefPath(options_.fallbackSyntax() + ".lang");
+  }
+  const int loadResult = generator_.loadSyntax(definitionPath, false);
+  if (loadResult == 2) {
+    std::cerr << "sorvane: Regex error ( " << printableText(generator_.syntaxPatternError())
+              << " ) in " << printableText(currentSyntax_) << ".lang\n";
+    return false;
+  }
+  if (loadResult == 3) {
+    std::cerr << "sorvane: Lua error ( " << printableText(generator_.syntaxScriptError())
+              << " ) in " << printableText(currentSyntax_) << ".lang\n";
+    return false;
+  }
+  if (loadResult == 1) {
+    if (!options_.forceOutput() && !options_.quiet() && !options_.isSkippedType(currentSyntax_)) {
+      std::cerr << "sorvane: Unknown source file extension \"" << printableText(currentSyntax_)
+                << "\". Consider the " << (batch_ ? "--skip" : "--force or --syntax")
+                << " option.\n";
+    }
+    if (!options_.forceOutput()) return false;
+  } else if (loadResult == 0 && options_.verbosity() > 0) {
+    CliApp::printLanguageInfo(generator_.currentDefinition(), definitionPath,
+                              options_.verbosity());
+  }
+  lastLoadedSyntax_ = currentSyntax_;
+
+  std::string encoding = options_.encoding();
+  if (!options_.encodingGiven) {
+    const std::string definitionHint = generator_.languageEncodingHint();
+    if (!definitionHint.empty()) encoding = definitionHint;
+    const std::string fileTypeHint = app_.encodingHint(currentSyntax_);
+    if (!fileTypeHint.empty()) encoding = fileTypeHint;
+  }
+  generator_.setOutputEncoding(encoding);
+
+  return currentSyntax_ != state_.lsSyntax || startServer(input);
+}
+
+bool BatchLoop::startServer(const std::string& input) {
+  if (options_.wrappingStyle() != 0 || !options_.indentScheme().empty()) {
+    std::cerr << "sorvane: no reformatting allowed with LSP options.\n";
+    return false;
+  }
+  if (input.empty()) {
+    std::cerr << "sorvane: no input file path defined.\n";
+    return false;
+  }
+  if (state_.lsExecutable.empty()) {
+    std::cerr << "sorvane: no LS executable defined. Consider the --ls-exec or --ls-profile "
+                 "options.\n";
+    return false;
+  }
+  const int started = generator_.startLanguageServer(
+      state_.lsExecutable, state_.lsOptions, options_.lsWorkspace(), state_.lsSyntax,
+      state_.lsDelay, options_.verbosity(), state_.lsLegacy);
+  if (started == 1) {
+    std::cerr << "sorvane: language server connection failed\n";
+    return false;
+  }
+  if (started == 2) {
+    std::cerr << "sorvane: language server initialization failed. Consider --ls-legacy "
+                 "option.\n";
+    return false;
+  }
+  generator_.setServerErrorMarks((options_.lsHover() || options_.lsSemantic()) &&
+                                 options_.lsSyntaxErrors());
+  serverStarted_ = true;
+  if (options_.lsHover()) {
+    if (!generator_.serverProvidesHover()) {
+      std::cerr << "sorvane: language server is no hover provider\n";
+      return false;
+    }
+    generator_.setHoverRequests(true);
+  }
+  return true;
+}
+
+bool BatchLoop::chooseOutput(const std::string& input, std::string& outputName,
+                             std::string& outputPath) {
+  outputName = DataDirectory::baseName(input);
+  outputPath.clear();
+  if (batch_) {
+    if (secondPass_ && !outputNames_[index_].empty()) {
+      outputName = outputNames_[index_];
+    } else {
+      outputName = usedNames_.take(input);
+      outputNames_[index_] = outputName;
+    }
+    if (!options_.toStdout()) outputPath = outputDirectory_ + outputName + options_.outputSuffix();
+  } else if (!options_.toStdout()) {
+    outputPath = options_.singleOutputFile();
+  }
+
+  FileIdentity outputIdentity;
+  const bool sameAsInput =
+      (!batch_ && !outputPath.empty() && outputPath == options_.firstInput()) ||
+      (fileIdentity(outputPath, outputIdentity) && inputIdentities_.count(outputIdentity) != 0);
+  if (sameAsInput) {
+    std::cerr << "sorvane: Output path equals input path: \"" << printableText(outputPath)
+              << "\".\n";
+    return false;
+  }
+
+  if (batch_ && !options_.quiet() && !options_.toStdout()) {
+    const int total = static_cast<int>(inputs_.size());
+    const int current = static_cast<int>(index_) + 1;
+    if (options_.showProgress()) {
+      CliApp::printProgressBar(total, current);
+    } else {
+      CliApp::printProgressLine(outputPath, total, current, decimalDigits(inputs_.size()));
+    }
+  }
+  return true;
+}
+
+bool BatchLoop::checkSecondPass(const std::string& lastOutputPath) {
+  if (lastOutputPath.empty() || secondPass_ || !generator_.needsSecondPass() ||
+      readFailures_.count != 0 || writeFailures_.count != 0) {
+    return true;
+  }
+  // The plug-in file is reserved only now that it is needed.
+  if (!state_.reserveTwoPassFile()) return true;
+  if (!generator_.writeTwoPassPlugin(state_.twoPassFile)) {
+    std::cerr << "sorvane: Could not write " << printableText(state_.twoPassFile) << ".\n";
+    failed_ = true;
+    return true;
+  }
+  secondPass_ = true;
+  if (!options_.quiet() && !options_.toStdout()) {
+    std::cout << "Enabling two-pass mode using " << printableText(state_.twoPassFile) << "\n";
+  }
+  usedNames_.clear();
+  generator_.clearSyntaxCache();
+  index_ = 0;
+  lastLoadedSyntax_.clear();
+  reformatFailures_.clear();
+  readFailures_.count = 0;
+  writeFailures_.count = 0;
+  // Dropping the definitions dropped the plug-ins' "lang" functions too.
+  for (const std::string& path : state_.pluginPaths) {
+    if (!generator_.loadPlugin(path)) {
+      std::cerr << "sorvane: " << printableText(generator_.pluginError()) << " in "
+                << printableText(path) << "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+void BatchLoop::finish() {
+  if (index_ != 0) {
+    if (!options_.includeStyle() && !options_.inlineCss() && state_.styleFileWanted &&
+        options_.formatHasStyleFile()) {
+      const std::string stylePath = outputDirectory_ + options_.styleOutputFile();
+      if (!generator_.writeStyleFile(stylePath)) {
         std::cerr << "sorvane: Could not write " << printableText(stylePath) << ".\n";
-        failed = true;
+        failed_ = true;
       }
     }
-    if (options.printIndex() && !generator.writeIndexFile(inputs, outputDirectory)) {
+    if (options_.printIndex() && !generator_.writeIndexFile(inputs_, outputDirectory_)) {
       std::cerr << "sorvane: Could not write index file.\n";
-      failed = true;
+      failed_ = true;
     }
   }
 
-  if (readFailures.count != 0) {
-    printFailedFiles(readFailures.count, readFailures.names, "read input", "<stdin>");
-    failed = true;
+  if (readFailures_.count != 0) {
+    CliApp::printFailedFiles(readFailures_.count, readFailures_.names, "read input", "<stdin>");
+    failed_ = true;
   }
-  if (writeFailures.count != 0) {
-    printFailedFiles(writeFailures.count, writeFailures.names, "write output", "<stdout>");
-    failed = true;
+  if (writeFailures_.count != 0) {
+    CliApp::printFailedFiles(writeFailures_.count, writeFailures_.names, "write output",
+                             "<stdout>");
+    failed_ = true;
   }
-  if (reformatFailures.count != 0) {
-    printFailedFiles(reformatFailures.count, reformatFailures.names, "reformat", "<stdout>");
+  if (reformatFailures_.count != 0) {
+    CliApp::printFailedFiles(reformatFailures_.count, reformatFailures_.names, "reformat",
+                             "<stdout>");
   }
-  const std::vector<std::string>& testFailures = generator.syntaxTestFailures();
+  const std::vector<std::string>& testFailures = generator_.syntaxTestFailures();
   if (!testFailures.empty()) {
-    printFailedFiles(static_cast<std::int64_t>(testFailures.size()), testFailures, "validate",
-                     "<stdin>");
-    failed = true;
+    CliApp::printFailedFiles(static_cast<std::int64_t>(testFailures.size()), testFailures,
+                             "validate", "<stdin>");
+    failed_ = true;
   }
 
-  if (!state.twoPassFile.empty()) {
-    std::remove(state.twoPassFile.c_str());
-    state.twoPassFile.clear();
-  }
-  if (serverStarted) generator.stopLanguageServer();
-  return failed || earlyStop ? 1 : 0;
+  state_.removeTwoPassFile();
+  if (serverStarted_) generator_.stopLanguageServer();
+}
+
+}  // namespace
+
+int CliApp::runBatchLoop(CliOptions& options, CodeGenerator& generator, RunState& state) {
+  return BatchLoop(*this, options, generator, state).run();
 }
 
 }  // namespace sorvane

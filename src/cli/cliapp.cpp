@@ -1,13 +1,16 @@
 // CliApp: the set-up phase of the run procedure, from the options to the
-// configured generator, and the terminal echo control of --disable-echo.
+// configured generator, and the undoing of --disable-echo and of the
+// reserved temporary file on every way out, signals included.
 #include "cli/cliapp.h"
 
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 
@@ -20,12 +23,15 @@ namespace sorvane {
 
 namespace {
 
-// ---- terminal echo ----
-// The saved mode lives at namespace scope so that the exit and signal paths
-// can restore it; tcsetattr is async-signal-safe.
+// ---- clean-up on every way out ----
+// The saved terminal mode and the name of the reserved temporary file live
+// at namespace scope, so that the exit and signal paths can undo them;
+// tcsetattr and unlink are async-signal-safe.
 
 struct termios savedTerminalMode;
 volatile sig_atomic_t echoIsOff = 0;
+char pendingFileName[PATH_MAX];
+volatile sig_atomic_t fileIsPending = 0;
 
 // Puts the saved terminal mode back once; nothing when echo was not changed.
 void restoreTerminalMode() {
@@ -35,12 +41,34 @@ void restoreTerminalMode() {
   }
 }
 
-extern "C" void restoreTerminalAtExit() { restoreTerminalMode(); }
+extern "C" void cleanUpAtExit() { restoreTerminalMode(); }
 
-extern "C" void restoreTerminalOnSignal(int signalNumber) {
+extern "C" void cleanUpOnSignal(int signalNumber) {
   restoreTerminalMode();
+  if (fileIsPending) {
+    unlink(pendingFileName);
+    fileIsPending = 0;
+  }
   signal(signalNumber, SIG_DFL);
   raise(signalNumber);
+}
+
+// Installs the exit and signal clean-up once.
+void installCleanUp() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  std::atexit(cleanUpAtExit);
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) {
+    struct sigaction previous;
+    // Keep a disposition the user chose (an ignored SIGHUP under nohup).
+    if (sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_DFL) {
+      struct sigaction action {};
+      action.sa_handler = cleanUpOnSignal;
+      sigemptyset(&action.sa_mask);
+      sigaction(signalNumber, &action, nullptr);
+    }
+  }
 }
 
 // Echo of standard input switched off for the life of the object.
@@ -59,21 +87,7 @@ class EchoSuppression {
     struct termios mode;
     if (tcgetattr(STDIN_FILENO, &mode) != 0) return;
     savedTerminalMode = mode;
-    static bool hooksInstalled = false;
-    if (!hooksInstalled) {
-      hooksInstalled = true;
-      std::atexit(restoreTerminalAtExit);
-      for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) {
-        struct sigaction previous;
-        // Keep a disposition the user chose (an ignored SIGHUP under nohup).
-        if (sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_DFL) {
-          struct sigaction action {};
-          action.sa_handler = restoreTerminalOnSignal;
-          sigemptyset(&action.sa_mask);
-          sigaction(signalNumber, &action, nullptr);
-        }
-      }
-    }
+    installCleanUp();
     mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     if (tcsetattr(STDIN_FILENO, TCSANOW, &mode) == 0) echoIsOff = 1;
   }
@@ -91,8 +105,25 @@ CliApp::CliApp() = default;
 
 CliApp::~CliApp() = default;
 
-CliApp::RunState::~RunState() {
-  if (!twoPassFile.empty()) std::remove(twoPassFile.c_str());
+CliApp::RunState::~RunState() { removeTwoPassFile(); }
+
+bool CliApp::RunState::reserveTwoPassFile() {
+  if (!twoPassFile.empty()) return true;
+  twoPassFile = temporaryFileName();
+  if (twoPassFile.empty()) return false;
+  if (twoPassFile.size() < sizeof pendingFileName) {
+    installCleanUp();
+    std::memcpy(pendingFileName, twoPassFile.c_str(), twoPassFile.size() + 1);
+    fileIsPending = 1;
+  }
+  return true;
+}
+
+void CliApp::RunState::removeTwoPassFile() {
+  if (twoPassFile.empty()) return;
+  fileIsPending = 0;
+  std::remove(twoPassFile.c_str());
+  twoPassFile.clear();
 }
 
 std::vector<std::string> CliApp::collectPluginPaths(const std::vector<std::string>& names) const {

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -100,7 +99,7 @@ class CliApp : public DataDirectory {
                                const std::string& action, const std::string& streamName,
                                std::ostream& errors = std::cerr);
 
-  // The service step ahead of each conversion; answers true when the loop
+  // The service request ahead of each conversion; answers true when the loop
   // is to convert the input at inputIndex. Without service mode: false at
   // once, reading nothing.
   bool serveNextRequest(CliOptions& options, CodeGenerator& generator, std::string& currentSyntax,
@@ -109,7 +108,6 @@ class CliApp : public DataDirectory {
   // The tag written after each document in service mode; empty at start.
   std::string serviceTag;
 
- private:
   // What the set-up phase hands to the batch loop.
   struct RunState {
     RunState() = default;
@@ -117,6 +115,12 @@ class CliApp : public DataDirectory {
     ~RunState();
     RunState(const RunState&) = delete;
     RunState& operator=(const RunState&) = delete;
+
+    // Reserves the temporary two-pass file once, to be removed also when a
+    // signal ends the process; false when none can be created.
+    bool reserveTwoPassFile();
+    // Removes the reserved two-pass file; nothing when none is reserved.
+    void removeTwoPassFile();
 
     std::vector<std::string> inputs;        // "" is standard input
     std::string lsExecutable;               // language-server settings, merged
@@ -130,6 +134,7 @@ class CliApp : public DataDirectory {
     std::string twoPassFile;                // reserved temporary file; "" for none
   };
 
+ private:
   // The batch loop, the files written after it and the reports; returns the
   // exit code.
   int runBatchLoop(CliOptions& options, CodeGenerator& generator, RunState& state);

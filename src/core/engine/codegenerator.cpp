@@ -14,6 +14,8 @@
 #include "generators/svggenerator.h"
 #include "generators/pangogenerator.h"
 #include "generators/bbcodegenerator.h"
+#include "generators/texgenerator.h"
+#include "generators/latexgenerator.h"
 
 namespace sorvane {
 
@@ -33,6 +35,8 @@ CodeGenerator* CodeGenerator::createGenerator(int outputType) {
   switch (outputType) {
     case HTML: return new HtmlGenerator();
     case XHTML: return new XHtmlGenerator();
+    case TEX: return new TexGenerator();
+    case LATEX: return new LatexGenerator();
     case ANSI: return new AnsiGenerator();
     case XTERM256:
     case TRUECOLOR: {

@@ -21,8 +21,8 @@ class PangoGenerator : public CodeGenerator {
   static std::string spanAttributes(const TokenStyle& style);
   // "<span " + spanAttributes(style) + ">".
   static std::string styleOpenTag(const TokenStyle& style);
-  // The span size attribute for a font size text: the leading decimal
-  // number times 1024; 10240 when no positive number can be read.
+  // The span size attribute for a font size text: the decimal number at
+  // its start times 1024; 10240 when no positive number can be read.
   static long long pangoSize(const std::string& fontSizeText);
 
  protected:

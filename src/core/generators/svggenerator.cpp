@@ -225,10 +225,18 @@ void SVGGenerator::writeBody() {
 }
 
 std::string SVGGenerator::lineEndText() {
-  std::ostringstream text;
-  writeErrorMessage(text);
-  if (lineNumber > 1) text << "</text>\n<text x=\"10\" y=\"" << lineY(lineNumber) << "\">";
-  return text.str();
+  std::string text;
+  if (!lspErrorText.empty()) {
+    std::ostringstream message;
+    writeErrorMessage(message);
+    text = message.str();
+  }
+  if (lineNumber > 1) {
+    text += "</text>\n<text x=\"10\" y=\"";
+    text += std::to_string(lineY(lineNumber));
+    text += "\">";
+  }
+  return text;
 }
 
 }  // namespace sorvane

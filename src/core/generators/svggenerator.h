@@ -34,7 +34,7 @@ class SVGGenerator : public CodeGenerator {
   // The CSS rule of one element ("tspan.num { fill:#...; }\n"); with an
   // empty selector only its declarations.
   static std::string elementCss(const std::string& selector, const TokenStyle& style);
-  // The font size read as a decimal integer (leading blanks skipped, an
+  // The font size read as a decimal integer (blanks at the start skipped, an
   // optional sign, digits up to the first other character; 0 when the text
   // does not begin with a number; saturated at the int range).
   static long long fontSizeNumber(const std::string& text);

@@ -26,9 +26,9 @@ struct PaletteEntry {
 
 // The sixteen base colours of the xterm palette.
 const PaletteEntry xtermBaseColours[16] = {
-    {0, 0, 0},       {205, 0, 0},   {0, 205, 0},   {205, 205, 0}, {0, 0, 238},   {205, 0, 205},
-    {0, 205, 205},   {229, 229, 229}, {127, 127, 127}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0},
-    {92, 92, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    {0, 0, 0},       {205, 0, 0},     {0, 205, 0},   {205, 205, 0}, {0, 0, 238},   {205, 0, 205},
+    {0, 205, 205},   {229, 229, 229}, {127, 127, 127}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
+    {92, 92, 255},   {255, 0, 255},   {0, 255, 255}, {255, 255, 255},
 };
 
 // The element styles of the tag indices 0-12.
@@ -62,6 +62,7 @@ const PaletteEntry* xtermPalette() {
   return palette;
 }
 
+// The channel limited to 0-255.
 int clampChannel(int value) { return std::min(255, std::max(0, value)); }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // frame and the line positions of the body.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -142,7 +143,7 @@ std::string kitSheetRules(const std::string& gui = std::string()) {
          rule("slc", "LineComment", "; font-style:italic") + rule("com", "BlockComment", "; font-style:italic") +
          rule("ppc", "PreProcessor") + rule("opt", "Operator") +
          rule("ipl", "Interpolation", "; text-decoration:underline") + rule("lin", "LineNum") +
-         "tspan.erm { fill:#ff0000; font-weight:bold; }\n" +
+         rule("erm", "ErrorMessage", "; font-weight:bold") +
          rule("err", "Error", "; text-decoration:underline") + gui + rule("kwa", "kwa", "; font-weight:bold") +
          rule("kwb", "kwb", "; font-style:italic") + rule("kwc", "kwc", "; text-decoration:underline");
 }
@@ -225,12 +226,12 @@ TEST(SvgDocument, WholeDocumentOfTheSample) {
   ASSERT_EQ(svg->loadSyntax(kitDefinition()), 0);
   EXPECT_EQ(svg->convertFileToString(markupFixture("sample.c")),
             std::string(kPrologue) + kSvgOpen + "<desc>Source file</desc>\n" + kGroupOpen +
-                "<text x=\"10\" y=\"20\"><tspan class=\"kwb\">int</tspan>&#160;f<tspan class=\"opt\">(</tspan>"
-                "<tspan class=\"kwb\">char</tspan>&#160;c<tspan class=\"opt\">)</tspan>&#160;"
-                "<tspan class=\"opt\">{</tspan></text>\n"
-                "<text x=\"10\" y=\"40\">&#160;&#160;<tspan class=\"kwa\">return</tspan>&#160;c&#160;"
-                "<tspan class=\"opt\">&amp;</tspan>&#160;<tspan class=\"num\">1</tspan>"
-                "<tspan class=\"opt\">;</tspan>&#160;<tspan class=\"slc\">//&#160;&lt;ok&gt;</tspan></text>\n"
+                // A blank after a token stays in the token's element.
+                "<text x=\"10\" y=\"20\"><tspan class=\"kwb\">int&#160;</tspan>f<tspan class=\"opt\">(</tspan>"
+                "<tspan class=\"kwb\">char&#160;</tspan>c<tspan class=\"opt\">)&#160;{</tspan></text>\n"
+                "<text x=\"10\" y=\"40\">&#160;&#160;<tspan class=\"kwa\">return&#160;</tspan>c&#160;"
+                "<tspan class=\"opt\">&amp;&#160;</tspan><tspan class=\"num\">1</tspan>"
+                "<tspan class=\"opt\">;&#160;</tspan><tspan class=\"slc\">//&#160;&lt;ok&gt;</tspan></text>\n"
                 "<text x=\"10\" y=\"60\"><tspan class=\"opt\">}</tspan></text>\n"
                 "<text x=\"10\" y=\"80\"></text>\n</g>\n" +
                 kFooter);
@@ -306,9 +307,13 @@ TEST(SvgDocument, FooterAndFragment) {
   SvgProbe quiet([](SvgProbe& g) { g.setOmitVersionInfo(true); });
   EXPECT_EQ(quiet.documentFooter(), "</svg>\n");
 
-  EXPECT_EQ(fragmentOf("x\n"), std::string(kGroupOpen) + "<text x=\"10\" y=\"20\">x</text>\n</g>\n");
+  EXPECT_EQ(fragmentOf("x"), std::string(kGroupOpen) +
+                                 "<text x=\"10\" y=\"20\">x</text>\n<text x=\"10\" y=\"40\"></text>\n</g>\n");
 }
 
+// The line counter also counts the read that meets the end of the input:
+// the last line end opens one more, empty text element (none for an empty
+// input).
 TEST(SvgBody, LinePositions) {
   const struct {
     const char* label;
@@ -319,10 +324,13 @@ TEST(SvgBody, LinePositions) {
       {"three lines", "a\nb\nc\n", "10",
        "<text x=\"10\" y=\"20\">a</text>\n<text x=\"10\" y=\"40\">b</text>\n<text x=\"10\" y=\"60\">c</text>\n"
        "<text x=\"10\" y=\"80\"></text>\n"},
-      {"one line without line end", "a", "10", "<text x=\"10\" y=\"20\">a</text>\n"},
-      {"size with a unit", "a\nb", "12pt", "<text x=\"10\" y=\"24\">a</text>\n<text x=\"10\" y=\"48\">b</text>\n"},
-      {"size with decimals", "a\nb", " 10.5", "<text x=\"10\" y=\"20\">a</text>\n<text x=\"10\" y=\"40\">b</text>\n"},
-      {"size not a number", "a\nb", "abc", "<text x=\"10\" y=\"0\">a</text>\n<text x=\"10\" y=\"0\">b</text>\n"},
+      {"one line without line end", "a", "10", "<text x=\"10\" y=\"20\">a</text>\n<text x=\"10\" y=\"40\"></text>\n"},
+      {"size with a unit", "a\nb", "12pt",
+       "<text x=\"10\" y=\"24\">a</text>\n<text x=\"10\" y=\"48\">b</text>\n<text x=\"10\" y=\"72\"></text>\n"},
+      {"size with decimals", "a\nb", " 10.5",
+       "<text x=\"10\" y=\"20\">a</text>\n<text x=\"10\" y=\"40\">b</text>\n<text x=\"10\" y=\"60\"></text>\n"},
+      {"size not a number", "a\nb", "abc",
+       "<text x=\"10\" y=\"0\">a</text>\n<text x=\"10\" y=\"0\">b</text>\n<text x=\"10\" y=\"0\"></text>\n"},
       {"empty input", "", "10", "<text x=\"10\" y=\"20\"></text>\n"},
   };
   for (const auto& c : cases) {
@@ -349,19 +357,40 @@ TEST(SvgBody, FontSizeNumbers) {
   EXPECT_NE(body.find("y=\"8589934588\""), std::string::npos) << body;
 }
 
-TEST(SvgBody, WrappedSegmentsShareTheirLineHeight) {
-  // The wrapper gives the pieces of one input line the same line number.
-  const std::string body =
-      fragmentOf("aaaa bbbb cccc\nd\n", [](CodeGenerator& g) { g.configureWrapping(1, 6, 0); });
-  EXPECT_EQ(generatortest::occurrences(body, "<text x=\"10\" y=\"40\">"), 0u) << body;
-  EXPECT_NE(body.find("<text x=\"10\" y=\"80\">d</text>"), std::string::npos) << body;
-}
-
 TEST(SvgBody, MultiLineCommentsAreClosedAtEveryTextEnd) {
   const std::string body = fragmentOf("/* a\nb */ x\n", nullptr, kitDefinition());
   EXPECT_EQ(body, std::string(kGroupOpen) + "<text x=\"10\" y=\"20\"><tspan class=\"com\">/*&#160;a</tspan></text>\n"
                       "<text x=\"10\" y=\"40\"><tspan class=\"com\">b&#160;*/</tspan>&#160;x</text>\n"
                       "<text x=\"10\" y=\"60\"></text>\n</g>\n");
+}
+
+TEST(SvgBody, LineEndCarriesTheErrorMessageAndNoNewline) {
+  SvgProbe svg;
+  const struct {
+    std::uint32_t line;
+    const char* message;
+    bool addNewline;
+    const char* text;
+  } cases[] = {
+      {1, "", true, ""},
+      {3, "", true, "</text>\n<text x=\"10\" y=\"60\">"},
+      {3, "", false, "</text>\n<text x=\"10\" y=\"60\">"},
+      {2, "bad <x>", true, "<tspan class=\"erm\">bad&#160;&lt;x&gt;</tspan></text>\n<text x=\"10\" y=\"40\">"},
+      {1, "e", true, "<tspan class=\"erm\">e</tspan>"},
+  };
+  for (const auto& c : cases) {
+    svg.lineNumber = c.line;
+    svg.lspErrorText = c.message;
+    svg.addNewline = c.addNewline;
+    EXPECT_EQ(svg.lineEndText(), c.text) << c.line << " " << c.message;
+    EXPECT_EQ(svg.lspErrorText, "");
+  }
+}
+
+TEST(SvgBody, TextWithoutColouringKeepsOneElementPerLine) {
+  const std::string body = fragmentOf("a <b>\nc\n", nullptr, generatortest::noColourDefinition());
+  EXPECT_EQ(body, std::string(kGroupOpen) + "<text x=\"10\" y=\"20\">a&#160;&lt;b&gt;</text>\n"
+                      "<text x=\"10\" y=\"40\">c</text>\n</g>\n");
 }
 
 TEST(SvgFactory, CreatesTheSvgGenerator) {

@@ -214,5 +214,154 @@ TEST(XtermCanvas, LineEndPadsAndWidens) {
   }
 }
 
+TEST(XtermCanvas, LineEndWithoutCanvasOrWithALateWidth) {
+  auto none = loadedXterm(false, 0);
+  none->visibleLength = 3;
+  EXPECT_EQ(none->lineEndText(), "\n");
+  none->lspErrorText = "oops";
+  EXPECT_EQ(none->lineEndText(), "\033[1;38;5;1moops" + kReset + "\n");
+  none->addNewline = false;
+  EXPECT_EQ(none->lineEndText(), "");
+
+  // A width set after the theme load pads with blanks that carry no
+  // background sequence of their own.
+  auto late = loadedXterm(false, 0);
+  late->setCanvasPadding(5);
+  late->visibleLength = 3;
+  EXPECT_EQ(late->lineEndText(), "  " + kReset + "\n");
+  EXPECT_EQ(late->openTags[0], "\033[38;5;233m");
+}
+
+TEST(XtermCanvas, ServerMessageComesBeforeThePadding) {
+  auto xterm = loadedXterm(true, 12, terminalFixture("canvas.theme"));
+  xterm->lspErrorText = "bad";
+  xterm->visibleLength = 7;  // the line's 4 characters and the message's 3
+  const std::string canvas = "\033[48;2;38;38;38m";
+  EXPECT_EQ(xterm->lineEndText(), xterm->openTags[12] + "bad" + kReset + canvas + "     " + kReset + "\n");
+}
+
+TEST(XtermEscapes, OnlyBellAndEscapeAreDropped) {
+  Xterm xterm;
+  for (int c = 0; c < 256; ++c) {
+    const std::string expected = (c == 7 || c == 27) ? "" : std::string(1, static_cast<char>(c));
+    EXPECT_EQ(xterm.escapeChar(static_cast<unsigned char>(c)), expected) << c;
+  }
+  EXPECT_EQ(convertText(TRUECOLOR, "a\007b\033[Hc\t\x01\xc3\xbc\n", nullptr, plainDefinition()),
+            "\033[38;2;" + kitRgb("Default") + "mab[Hc\t\x01\xc3\xbc" + kReset + "\n");
+}
+
+TEST(XtermOptions, FactoryAndTruecolorSwitch) {
+  std::unique_ptr<CodeGenerator> six(CodeGenerator::createGenerator(XTERM256));
+  std::unique_ptr<CodeGenerator> seven(CodeGenerator::createGenerator(TRUECOLOR));
+  auto* palette = dynamic_cast<Xterm256Generator*>(six.get());
+  auto* truecolor = dynamic_cast<Xterm256Generator*>(seven.get());
+  ASSERT_NE(palette, nullptr);
+  ASSERT_NE(truecolor, nullptr);
+  EXPECT_EQ(palette->outputType(), XTERM256);
+  EXPECT_FALSE(palette->isTrueColor());
+  EXPECT_EQ(truecolor->outputType(), TRUECOLOR);
+  EXPECT_TRUE(truecolor->isTrueColor());
+
+  palette->setTrueColor(true);
+  EXPECT_EQ(palette->outputType(), TRUECOLOR);
+  truecolor->setTrueColor(false);
+  EXPECT_FALSE(truecolor->isTrueColor());
+  EXPECT_EQ(truecolor->outputType(), TRUECOLOR) << "switching off leaves the output type";
+
+  Xterm fresh;
+  EXPECT_EQ(fresh.outputType(), XTERM256);
+  EXPECT_FALSE(fresh.isTrueColor());
+}
+
+TEST(XtermOptions, TruecolorAfterTheThemeLoadKeepsTheTags) {
+  auto xterm = loadedXterm(false);
+  xterm->setTrueColor(true);
+  EXPECT_EQ(xterm->openTags[0], "\033[38;5;233m");
+  xterm->loadTheme(kitTheme());
+  EXPECT_EQ(xterm->openTags[0], "\033[38;2;" + kitRgb("Default") + "m");
+}
+
+TEST(XtermOptions, OptionsOfOtherFormatsAreIgnored) {
+  const std::string text = "int x = 42;\n";
+  EXPECT_EQ(convertText(XTERM256, text, [](CodeGenerator& g) {
+              g.setInlineCss(true);
+              g.setOrderedList(true);
+              g.setPageColor(true);
+              g.setImageSize("10", "10");
+            }),
+            convertText(XTERM256, text));
+}
+
+TEST(XtermDocument, FrameIsEmpty) {
+  for (bool trueColor : {false, true}) {
+    Xterm xterm;
+    xterm.setTrueColor(trueColor);
+    EXPECT_EQ(xterm.documentHeader(), "");
+    EXPECT_EQ(xterm.documentFooter(), "");
+    EXPECT_EQ(xterm.newlineString, "\n");
+    EXPECT_EQ(xterm.formatSpacer, " ");
+    EXPECT_EQ(xterm.spacer, " ");
+    EXPECT_FALSE(xterm.maskWs);
+  }
+  const std::string text = "int x; // c\n";
+  for (int type : {XTERM256, TRUECOLOR})
+    EXPECT_EQ(convertText(type, text, [](CodeGenerator& g) { g.setFragment(true); }), convertText(type, text))
+        << type;
+  EXPECT_EQ(convertText(XTERM256, "x\n", nullptr, terminalFixture("injections.lang")),
+            "[head]\n\033[38;5;233mx" + kReset + "\n[foot]\n");
+}
+
+TEST(XtermDocument, NoStyleDefinition) {
+  for (bool trueColor : {false, true}) {
+    auto xterm = loadedXterm(trueColor, 10);
+    EXPECT_EQ(xterm->buildStyleSheet(), "");
+    EXPECT_EQ(xterm->styleCommentOpen, "");
+    EXPECT_EQ(xterm->styleCommentClose, "");
+  }
+}
+
+TEST(XtermDocument, WholeDocumentIn256Colours) {
+  const std::string def = "\033[38;5;233m", kwb = "\033[3;38;5;23m", opt = "\033[38;5;237m",
+                    num = "\033[38;5;25m", slc = "\033[3;38;5;65m";
+  EXPECT_EQ(convertText(XTERM256, "int x = 42; // hi\n"),
+            def + kReset + kwb + "int" + kReset + " " + def + "x" + kReset + " " + opt + "=" + kReset + " " + def +
+                kReset + num + "42" + kReset + def + kReset + opt + ";" + kReset + " " + def + kReset + slc +
+                "// hi" + kReset + def + kReset + "\n");
+}
+
+TEST(XtermDocument, WholeDocumentInTruecolorWithCanvas) {
+  // Width 4 widens to the 9 characters of the third line; a run of blanks
+  // is written behind the canvas escape as well. Line ends inside the body
+  // come through the pending text (canvas escape in front); the last one
+  // is written directly.
+  const std::string canvas = "\033[48;2;38;38;38m", def = canvas + "\033[38;2;255;255;255m";
+  EXPECT_EQ(convertText(TRUECOLOR, "ab\n\nabcdef  x\n", [](CodeGenerator& g) { g.setCanvasPadding(4); },
+                        plainDefinition(), terminalFixture("canvas.theme")),
+            def + "ab" + kReset + canvas + canvas + "  " + kReset + "\n" +        //
+                def + kReset + canvas + canvas + "    " + kReset + "\n" +         //
+                def + "abcdef" + canvas + "  x" + kReset + canvas + kReset + "\n");
+}
+
+TEST(XtermDocument, CanvasCountsCharactersNotBytes) {
+  const std::string canvas = "\033[48;5;15m", def = canvas + "\033[38;5;233m";
+  EXPECT_EQ(convertText(XTERM256, "gr\xc3\xbc\xc3\x9f\nab\n", [](CodeGenerator& g) { g.setCanvasPadding(5); },
+                        plainDefinition()),
+            def + "gr\xc3\xbc\xc3\x9f" + kReset + canvas + canvas + " " + kReset + "\n" +  //
+                def + "ab" + kReset + canvas + "   " + kReset + "\n");
+}
+
+TEST(XtermDocument, LineNumbersWithCanvas) {
+  // The number field does not count towards the padded width.
+  const std::string canvas = "\033[48;5;15m", def = canvas + "\033[38;5;233m", lin = canvas + "\033[38;5;245m";
+  EXPECT_EQ(convertText(XTERM256, "a\nbb\n",
+                        [](CodeGenerator& g) {
+                          g.setLineNumbering(true, 9);
+                          g.setCanvasPadding(3);
+                        },
+                        plainDefinition()),
+            def + kReset + canvas + lin + "    9 " + kReset + def + "a" + kReset + canvas + canvas + "  " + kReset +
+                "\n" + lin + "   10 " + kReset + def + "bb" + kReset + canvas + " " + kReset + "\n");
+}
+
 }  // namespace
 }  // namespace sorvane

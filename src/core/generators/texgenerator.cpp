@@ -1,0 +1,209 @@
+// TexGenerator: macros, escapes, document frame, body and the style
+// definition of plain TeX output.
+#include "generators/texgenerator.h"
+
+#include <ostream>
+
+#include "version.h"
+
+namespace sorvane {
+
+namespace {
+
+// Macro names of the fixed tag indices 0 to 12.
+const char* const kTagNames[kFixedTagCount] = {
+    "def", "sng", "num", "slc", "com", "esc", "ppc", "pps", "lin", "opt", "ipl", "err", "erm",
+};
+
+// The style definition's macros, in their order.
+struct SheetElement {
+  TokenStyle (ColourTheme::*style)() const;
+  const char* name;
+};
+
+const SheetElement kSheetElements[] = {
+    {&ColourTheme::defaultStyle, "def"},       {&ColourTheme::numberStyle, "num"},
+    {&ColourTheme::escapeStyle, "esc"},        {&ColourTheme::stringStyle, "sng"},
+    {&ColourTheme::stringPreProcStyle, "pps"}, {&ColourTheme::lineCommentStyle, "slc"},
+    {&ColourTheme::blockCommentStyle, "com"},  {&ColourTheme::preProcessorStyle, "ppc"},
+    {&ColourTheme::lineNumberStyle, "lin"},    {&ColourTheme::operatorStyle, "opt"},
+    {&ColourTheme::interpolationStyle, "ipl"}, {&ColourTheme::errorStyle, "err"},
+    {&ColourTheme::errorMessageStyle, "erm"},
+};
+
+// The accent character and base letter of an ISO 8859-1 accented letter;
+// 0 for any other byte.
+struct Accented {
+  char accent;
+  char letter;
+};
+
+Accented accentedLetter(unsigned char c) {
+  switch (c) {
+    case 0xC0: return {'`', 'A'};
+    case 0xC1: return {'\'', 'A'};
+    case 0xC4: return {'"', 'A'};
+    case 0xC8: return {'`', 'E'};
+    case 0xC9: return {'\'', 'E'};
+    case 0xD2: return {'`', 'O'};
+    case 0xD3: return {'\'', 'O'};
+    case 0xD6: return {'"', 'O'};
+    case 0xD9: return {'`', 'U'};
+    case 0xDA: return {'\'', 'U'};
+    case 0xDC: return {'"', 'U'};
+    case 0xE0: return {'`', 'a'};
+    case 0xE1: return {'\'', 'a'};
+    case 0xE4: return {'"', 'a'};
+    case 0xE8: return {'`', 'e'};
+    case 0xE9: return {'\'', 'e'};
+    case 0xF2: return {'`', 'o'};
+    case 0xF3: return {'\'', 'o'};
+    case 0xF6: return {'"', 'o'};
+    case 0xF9: return {'`', 'u'};
+    case 0xFA: return {'\'', 'u'};
+    case 0xFC: return {'"', 'u'};
+    default: return {0, 0};
+  }
+}
+
+std::string colourText(const RgbColour& colour, int outputType) {
+  return colour.redText(outputType) + " " + colour.greenText(outputType) + " " + colour.blueText(outputType);
+}
+
+}  // namespace
+
+std::string texCommentText(const std::string& text) {
+  std::string result = text;
+  for (char& c : result)
+    if (c == '\n' || c == '\r') c = ' ';
+  return result;
+}
+
+TexGenerator::TexGenerator() : CodeGenerator(TEX) {
+  newlineString = "\\leavevmode\\par\n";
+  spacer = "\\ ";
+  formatSpacer = "\\ ";
+  maskWs = true;
+  closeTagsAroundWs = true;
+  maskWsBegin = "{\\svdef";
+  maskWsEnd = "}";
+  styleCommentOpen = "%";
+  escapeByTable = true;
+}
+
+TexGenerator::~TexGenerator() = default;
+
+// ---- escapes and tags ----
+
+std::string TexGenerator::escapeChar(unsigned char c) {
+  switch (c) {
+    case ' ': return spacer;
+    case '#': return "\\#{}";
+    case '$': return "\\${}";
+    case '%': return "\\%{}";
+    case '&': return "\\&{}";
+    case '_': return "\\_{}";
+    case '+': return "$\\mathord{+}$";
+    case '-': return "$\\mathord{-}$";
+    case '<': return "$\\mathord{<}$";
+    case '=': return "$\\mathord{=}$";
+    case '>': return "$\\mathord{>}$";
+    case '\\': return "$\\backslash$";
+    case '^': return "{\\bf\\^{}}";
+    case '{': return "$\\{$";
+    case '}': return "$\\}$";
+    case 0xDF: return "\\ss ";
+    default: break;
+  }
+  const Accented accented = accentedLetter(c);
+  if (accented.accent) return std::string{'\\', accented.accent, accented.letter};
+  return std::string(1, static_cast<char>(c));
+}
+
+std::string TexGenerator::fileNameText(const std::string& name) {
+  std::string result;
+  result.reserve(name.size());
+  for (unsigned char c : name) {
+    if (c < 32 || c == 127 || c == '\\' || c == '{' || c == '}' || c == '%' || c == '#') continue;
+    result += static_cast<char>(c);
+  }
+  return result;
+}
+
+void TexGenerator::buildTagTables() {
+  openTags.clear();
+  for (const char* name : kTagNames) openTags.push_back(std::string("{\\sv") + name + " ");
+  closeTags.assign(kFixedTagCount, "}");
+  guideOpenTag = "{\\svgui ";
+  guideCloseTag = "}";
+}
+
+std::string TexGenerator::keywordStartTag(unsigned classIndex) {
+  std::string className;
+  if (currentSyntax && classIndex < currentSyntax->keywordClassNames().size())
+    className = currentSyntax->keywordClassNames()[classIndex];
+  else
+    className = std::string("kw") + static_cast<char>('a' + classIndex % 26);
+  return "{\\sv" + className + " ";
+}
+
+std::string TexGenerator::keywordEndTag(unsigned) { return "}"; }
+
+// ---- style definition ----
+
+std::string TexGenerator::styleMacro(const std::string& name, const TokenStyle& style) {
+  std::string macro = "\\def\\sv" + name + "{";
+  if (!style.isCustomOnly()) {
+    if (style.isBold()) macro += "\\bf";
+    if (style.isItalic()) macro += "\\it";
+    macro += "\\textColor{" + colourText(style.colour(), TEX) + " 0.0}";
+  }
+  macro += style.customStyle();
+  macro += "}\n";
+  return macro;
+}
+
+std::string TexGenerator::buildStyleSheet() {
+  if (!stylesChanged && !styleSheetCache.empty()) return styleSheetCache;
+
+  std::string sheet = "% sorvane theme: " + texCommentText(theme.description()) + "\n";
+  for (const SheetElement& element : kSheetElements) sheet += styleMacro(element.name, (theme.*element.style)());
+  if (showIndentGuides) sheet += styleMacro("gui", theme.indentGuideStyle());
+  for (const auto& entry : theme.keywordStyles()) sheet += styleMacro(entry.first, entry.second);
+  sheet += "% The special option is not supported by all dvi drivers\n";
+  sheet += "\\special{background rgb " + colourText(theme.canvasColour(), LATEX) + "}\n";
+  sheet += "\\nopagenumbers\n";
+  sheet += "\\input colordvi\n";
+
+  styleSheetCache = sheet;
+  return sheet;
+}
+
+// ---- document frame ----
+
+std::string TexGenerator::documentHeader() {
+  std::string text = styleCommentOpen + " Document title: " + texCommentText(docTitle) + "\n\n";
+  if (!(currentSyntax && currentSyntax->colouringDisabled())) {
+    if (embedStyle)
+      text += buildStyleSheet() + buildStyleAppendix();
+    else
+      text += "\\input " + fileNameText(styleFileName()) + "\n\n";
+  }
+  return text;
+}
+
+std::string TexGenerator::documentFooter() {
+  std::string text = "\\bye\n";
+  if (!omitVersionComment) text += "% TeX generated by Sorvane " SORVANE_VERSION ", " SORVANE_WEB_ADDRESS "\n";
+  return text;
+}
+
+// ---- body ----
+
+void TexGenerator::writeBody() {
+  *out << "{\n\\" << fontName() << "\n";
+  runTokenLoop();
+  *out << "}\n";
+}
+
+}  // namespace sorvane
