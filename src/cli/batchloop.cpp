@@ -158,6 +158,8 @@ class BatchLoop {
   bool checkSecondPass(const std::string& lastOutputPath);
   // The style and index files and the reports.
   void finish();
+  // True when the single output file exists and is no regular file.
+  bool outputIsDevice();
 
   CliApp& app_;
   CliOptions& options_;
@@ -439,10 +441,19 @@ bool BatchLoop::checkSecondPass(const std::string& lastOutputPath) {
   return true;
 }
 
+bool BatchLoop::outputIsDevice() {
+  if (batch_ || options_.toStdout()) return false;
+  struct stat status;
+  const std::string& path = options_.singleOutputFile();
+  return !path.empty() && stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
 void BatchLoop::finish() {
   if (index_ != 0) {
+    // A document written to a device (-o /dev/null) has no directory that
+    // the style file belongs to.
     if (!options_.includeStyle() && !options_.inlineCss() && state_.styleFileWanted &&
-        options_.formatHasStyleFile()) {
+        options_.formatHasStyleFile() && !outputIsDevice()) {
       const std::string stylePath = outputDirectory_ + options_.styleOutputFile();
       if (!generator_.writeStyleFile(stylePath)) {
         std::cerr << "sorvane: Could not write " << printableText(stylePath) << ".\n";

@@ -217,9 +217,9 @@ void writePluginHelp(std::ostream& out) {
          "Pass arguments to a plug-in with --plug-in-param.\n\n"
          "Run --list-scripts=plugins to list the installed plug-ins.\n\n"
          "Exemplary config files:\n\n"
-         "mark_todo.lua     marks TODO and FIXME in comments\n"
-         "no_italics.lua    removes the italic font style of a theme\n"
-         "add_footer.lua    writes a line at the end of every document\n\n"
+         "mark_todo.lua      marks TODO, FIXME, XXX and HACK in comments\n"
+         "no_italics.lua     turns off italics in every theme style\n"
+         "./my_plugin.lua    a plug-in of your own, given by its path\n\n"
          "The plug-in documentation in the README files describes the interface.\n";
 }
 

@@ -25,7 +25,6 @@ class LatexProbe : public generatortest::Exposed<LatexGenerator> {
  public:
   using LatexGenerator::styleSheetCache;
   using LatexGenerator::unnumberedNewline;
-  using LatexGenerator::showLineNumbers;
 };
 
 std::string texFixture(const std::string& name) { return std::string(SV_TEST_FIXTURES) + "/tex/" + name; }
@@ -413,7 +412,7 @@ TEST(LatexLines, CutLinesEndWithTheTorqueMark) {
             "\\svdef{cccc\\ dddd\\ }\\Righttorque\\hspace*{\\fill}\\\\\n"
             "\\svdef{eeee}\\hspace*{\\fill}\\\\\n"
             "\\svdef{x}\\hspace*{\\fill}\\\\\n"
-            "\\hspace*{\\fill}\\\\\n"
+            "\\svdef{}\\hspace*{\\fill}\\\\\n"
             "\\mbox{}\n\\normalfont\n\\normalsize\n");
 }
 
@@ -427,8 +426,8 @@ TEST(LatexLines, NumberedLinesAndMaskedWhitespace) {
       });
   EXPECT_EQ(out,
             "\\noindent\n\\ttfamily\n"
-            "\\svdef{}\\svlin{\\ 9\\ }\\svdef{}\\svkwa{if}\\svdef{}\\svdef{\\ \\ }\\svdef{x}\\\\\n"
-            "\\svlin{10\\ }\\\\\n"
+            "\\svdef{}\\svlin{\\ 9\\ }\\svdef{}\\svkwa{if}\\svdef{\\ \\ }\\svkwa{}\\svdef{x}\\\\\n"
+            "\\svlin{10\\ }\\svdef{}\\\\\n"
             "\\mbox{}\n\\normalfont\n\\normalsize\n");
 }
 
