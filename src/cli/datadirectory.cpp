@@ -13,18 +13,10 @@ DataDirectory::~DataDirectory() {
   if (savedStdinBuffer_ != nullptr) std::cin.rdbuf(savedStdinBuffer_);
 }
 
-std::string DataDirectory::programDataDir() { return dataDirOfProgram(executableDirectory()); }
+std::string DataDirectory::programDataDir() { return programDataDirectory(); }
 
 std::string DataDirectory::dataDirOfProgram(const std::string& programDir) {
-  if (programDir.empty()) return std::string();
-  const std::string candidate = programDir + ".." + kPathSeparator + "share" + kPathSeparator + "sorvane";
-  char resolved[PATH_MAX];
-  if (realpath(candidate.c_str(), resolved) != nullptr && isDirectory(resolved)) {
-    std::string dir(resolved);
-    if (dir.empty() || dir.back() != kPathSeparator) dir += kPathSeparator;
-    return dir;
-  }
-  return programDir;
+  return dataDirectoryOf(programDir);
 }
 
 void DataDirectory::initSearchDirs(const std::string& firstDir) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -226,5 +227,20 @@ bool terminalHasDarkBackground() {
   if (background < 0) return true;
   return background <= 6 || background == 8;
 }
+
+std::string dataDirectoryOf(const std::string& programDir) {
+  if (programDir.empty()) return std::string();
+  const std::string candidate =
+      programDir + ".." + kPathSeparator + "share" + kPathSeparator + "sorvane";
+  char resolved[PATH_MAX];
+  if (realpath(candidate.c_str(), resolved) != nullptr && isDirectory(resolved)) {
+    std::string dir(resolved);
+    if (dir.back() != kPathSeparator) dir += kPathSeparator;
+    return dir;
+  }
+  return programDir;
+}
+
+std::string programDataDirectory() { return dataDirectoryOf(executableDirectory()); }
 
 }  // namespace sorvane

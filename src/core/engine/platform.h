@@ -18,6 +18,14 @@ constexpr char kPathSeparator = '/';
 // ("/usr/bin/" for /usr/bin/sorvane); "" when it cannot be determined.
 std::string executableDirectory();
 
+// The data directory of a program in programDir (ending with the separator):
+// programDir/../share/sorvane/ as a canonical path when that directory
+// exists, else programDir itself; "" for an empty programDir.
+std::string dataDirectoryOf(const std::string& programDir);
+
+// dataDirectoryOf(executableDirectory()): where both programs find their data.
+std::string programDataDirectory();
+
 // Creates a new, empty file (mode 0600, prefix "svt") in $TMPDIR, or in /tmp
 // when TMPDIR is unset or empty, and returns its full name; "" on failure.
 // The caller removes the file.
