@@ -225,7 +225,8 @@ std::string LatexGenerator::documentHeader() {
 
   if (wrapper.isEnabled() || wrapper.replacesTabs()) text += "\\usepackage{marvosym}\n";
 
-  if (!(currentSyntax && currentSyntax->colouringDisabled())) {
+  const bool colouring = !(currentSyntax && currentSyntax->colouringDisabled());
+  if (colouring) {
     if (embedStyle)
       text += "\n" + buildStyleSheet() + buildStyleAppendix();
     else
@@ -233,7 +234,10 @@ std::string LatexGenerator::documentHeader() {
   }
 
   text += "\n\\title{" + escapeText(docTitle) + "}\n";
-  text += "\\begin{document}\n\\pagecolor{bgcolor}\n";
+  text += "\\begin{document}\n";
+  // bgcolor is defined by the style definition, which a document without
+  // colouring does not have.
+  if (colouring) text += "\\pagecolor{bgcolor}\n";
   if (beamerMode) text += "\\frame{\\frametitle{Code section}\n";
 
   if (prettySymbols) {
@@ -267,12 +271,17 @@ void LatexGenerator::writeBody() {
 }
 
 std::string LatexGenerator::lineEndText() {
-  std::ostringstream text;
-  writeErrorMessage(text);
-  const long long previousLine = static_cast<long long>(lineNumber) - 1;
-  if (previousLine >= 0 && wrapper.wrappedLines.count(static_cast<int>(previousLine))) text << "\\Righttorque";
-  if (addNewline) text << (showLineNumbers ? newlineString : unnumberedNewline);
-  return text.str();
+  std::string text;
+  if (!lspErrorText.empty()) {
+    std::ostringstream message;
+    writeErrorMessage(message);
+    text = message.str();
+  }
+  // The line counter has moved on to the next output line: the line that
+  // ends here is its predecessor.
+  if (lineNumber > 0 && wrapper.wrappedLines.count(static_cast<int>(lineNumber - 1))) text += "\\Righttorque";
+  if (addNewline) text += showLineNumbers ? newlineString : unnumberedNewline;
+  return text;
 }
 
 }  // namespace sorvane

@@ -296,13 +296,15 @@ TEST(LatexDocument, EmbeddedStyleSitsInTheHeader) {
 }
 
 TEST(LatexDocument, DefinitionWithoutColouringGetsNoStyle) {
+  // Nor the page colour: bgcolor would be an undefined colour.
   for (bool embedded : {false, true}) {
     const std::string doc = convertText(
         LATEX, "if x\n", [&](CodeGenerator& g) { g.setEmbedStyle(embedded); }, generatortest::noColourDefinition());
     EXPECT_EQ(headOf(doc), "\\documentclass{article}\n\\usepackage{color}\n\\usepackage{alltt}\n"
-                           "\\usepackage[T1]{fontenc}\n\n" + kFrameStart)
+                           "\\usepackage[T1]{fontenc}\n\n\\title{Source file}\n\\begin{document}\n")
         << embedded;
     EXPECT_EQ(doc.find("\\newcommand"), std::string::npos);
+    EXPECT_EQ(doc.find("bgcolor"), std::string::npos);
   }
 }
 
