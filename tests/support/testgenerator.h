@@ -14,11 +14,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <iterator>
 #include <streambuf>
+#include <stdexcept>
 #include <string>
 
 #include "engine/codegenerator.h"
@@ -216,9 +218,13 @@ class TempDir {
   TempDir() {
     char pattern[] = "/tmp/sv_engine_XXXXXX";
     const char* made = ::mkdtemp(pattern);
-    path_ = made ? made : "/tmp";
+    if (made == nullptr) throw std::runtime_error("cannot create a temporary directory");
+    path_ = made;
   }
-  ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
