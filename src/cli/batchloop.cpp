@@ -115,11 +115,6 @@ void CliApp::printFailedFiles(std::int64_t count, const std::vector<std::string>
   }
 }
 
-bool CliApp::serveNextRequest(CliOptions&, CodeGenerator&, std::string&, std::size_t&) {
-  // No request is read: the loop runs over its inputs.
-  return false;
-}
-
 namespace {
 
 // One run of the batch loop: the conversions of the inputs (twice when a

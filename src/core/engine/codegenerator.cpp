@@ -16,6 +16,8 @@
 #include "generators/bbcodegenerator.h"
 #include "generators/texgenerator.h"
 #include "generators/latexgenerator.h"
+#include "generators/rtfgenerator.h"
+#include "generators/odtgenerator.h"
 
 namespace sorvane {
 
@@ -37,6 +39,7 @@ CodeGenerator* CodeGenerator::createGenerator(int outputType) {
     case XHTML: return new XHtmlGenerator();
     case TEX: return new TexGenerator();
     case LATEX: return new LatexGenerator();
+    case RTF: return new RtfGenerator();
     case ANSI: return new AnsiGenerator();
     case XTERM256:
     case TRUECOLOR: {
@@ -47,6 +50,7 @@ CodeGenerator* CodeGenerator::createGenerator(int outputType) {
     case SVG: return new SVGGenerator();
     case BBCODE: return new BBCodeGenerator();
     case PANGO: return new PangoGenerator();
+    case ODT: return new ODTGenerator();
     default:
       return nullptr;
   }

@@ -18,8 +18,8 @@ class ODTGenerator : public CodeGenerator {
   ODTGenerator();
   ~ODTGenerator() override;
 
-  // The font declaration's styles: paragraph style, automatic text styles,
-  // page layout and master page; the cached text unless the styles changed.
+  // The style text: paragraph style, automatic text styles, page layout and
+  // master page; the cached text unless the styles changed.
   std::string buildStyleSheet() override;
 
   // "<text:span text:style-name=\"" + name (escaped) + "\">".
