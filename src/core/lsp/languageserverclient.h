@@ -1,30 +1,37 @@
-// Client of a language server run as a child process. The generator holds
-// one and reaches it only through the operations below; every operation
-// blocks its caller. Marks are asked for by 1-based line and column, hover
-// texts by 0-based column and line.
+// Client of a language server run as a child process, spoken to with
+// JSON-RPC 2.0 messages in Content-Length frames over the child's standard
+// input and output. The generator holds one and reaches it only through the
+// operations below; every operation blocks its caller, and every wait for
+// the server is bounded by the reply time limit (10 seconds). Marks are
+// asked for by 1-based line and column, hover texts by 0-based column and
+// line.
+//
+// Replies whose parts have the wrong JSON types raise picojson's type error
+// (std::runtime_error), which the client does not catch.
 #ifndef SORVANE_LSP_LANGUAGESERVERCLIENT_H
 #define SORVANE_LSP_LANGUAGESERVERCLIENT_H
 
+#include <chrono>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
-namespace sorvane {
+#include "lsp/markedrange.h"
+#include "lsp/serverprocess.h"
 
-// What the server marked at one source position.
-struct MarkedRange {
-  int length = 0;    // bytes of the line (the client asks for UTF-8 offsets)
-  int kind = 0;      // legend index of a semantic token; 1 for an error diagnostic
-  std::string text;  // token type name, or the diagnostic's message on one line
-};
+namespace picojson {
+class value;
+}  // namespace picojson
+
+namespace sorvane {
 
 class LanguageServerClient {
  public:
   // An idle client: not started, no capabilities, logging and legacy off,
   // empty settings, server name and version "?", request counter 1, no delay.
   LanguageServerClient();
-  // Ends a started server process and closes its pipes.
+  // Ends a started server process (killed and reaped) and closes its pipes;
+  // sends nothing.
   ~LanguageServerClient();
 
   LanguageServerClient(const LanguageServerClient&) = delete;
@@ -41,6 +48,9 @@ class LanguageServerClient {
   void setSyntax(const std::string& syntax) { syntax_ = syntax; }
   void setInitDelay(int milliseconds) { initDelay_ = milliseconds; }
   void setLegacy(bool on) { legacy_ = on; }
+  // How long each wait for the server may last (10 seconds by default): each
+  // phase of a message read, each reply loop and each write.
+  void setReplyTimeLimit(std::chrono::nanoseconds limit) { replyTimeLimit_ = limit; }
 
   // Current settings and what the server announced.
   bool logging() const { return logging_; }
@@ -50,29 +60,79 @@ class LanguageServerClient {
   const std::string& syntax() const { return syntax_; }
   int initDelay() const { return initDelay_; }
   bool legacy() const { return legacy_; }
+  std::chrono::nanoseconds replyTimeLimit() const { return replyTimeLimit_; }
   const std::string& serverName() const { return serverName_; }
   const std::string& serverVersion() const { return serverVersion_; }
-  int requestId() const { return requestId_; }
+  // The request counter cut toward zero.
+  int requestId() const { return static_cast<int>(requestId_); }
 
-  // Marks the client started, forgets what a previous start recorded and
-  // starts the executable with its options. False when the process cannot
-  // be started, after writing "sorvane: CreateProcess failed\n" to stderr.
+  // Copies of the server's name and version ("?" until announced).
+  std::string getServerName() const { return serverName_; }
+  std::string getServerVersion() const { return serverVersion_; }
+  // Code and text of the last reply failure found by checkReplyError.
+  int getErrorCode() const { return lastErrorCode_; }
+  std::string getErrorMessage() const { return lastErrorMessage_; }
+  // Number of entries in the semantic-token legend.
+  int getTokenTypeCount() const { return static_cast<int>(tokenTypes_.size()); }
+  // The legend's type and modifier names by index.
+  const std::map<int, std::string>& tokenTypes() const { return tokenTypes_; }
+  const std::map<int, std::string>& tokenModifiers() const { return tokenModifiers_; }
+  // The child process and its pipes (not running before a successful start).
+  const ServerProcess& process() const { return process_; }
+
+  // Forgets what a previous server announced and sent: capabilities, legend,
+  // tokens, errors, error code and text, unread bytes; request counter 1,
+  // name and version "?". Settings and the started flag stay.
+  void reset();
+
+  // Marks the client started, resets it and starts the executable with its
+  // options (the command line split into words at blanks) as a child
+  // process. False when the pipes cannot be made, or, after writing
+  // "sorvane: CreateProcess failed\n" to standard error, when the process
+  // cannot be started.
   bool startServer();
-  // Sends initialize and waits for the reply; false on time-out, an error
-  // reply, or when no server is running.
+
+  // Frames and writes one message; true when the whole frame was written.
+  bool sendMessage(const std::string& json);
+  // Reads one framed message; its body, or "" on failure or time-out.
+  std::string readMessage();
+  // Tests a parsed message (parseError: picojson's error text, "" when the
+  // text parsed): true when usable; false after recording code 1 (parse
+  // error), 2 (no object) or the "code" and "message" of an "error" object.
+  bool checkReplyError(const picojson::value& message, const std::string& parseError);
+  // True when the message's "id" is the number id, or the string of id cut
+  // toward zero.
+  bool isReplyTo(const picojson::value& message, float id) const;
+
+  // Sends initialize and waits for the reply; false on time-out, a failed
+  // read, an unusable or error reply, or (outside legacy mode) a reply
+  // without a "result" object holding a "capabilities" object. In legacy
+  // mode any reply makes the server a hover provider.
   bool initialize();
+  // Sends the notification; then pauses delayMs milliseconds when it is 1
+  // or more (logged as "waiting <n>ms for language server").
+  void sendNotification(const std::string& method, int delayMs);
   // Sends the initialized notification, then waits the initialisation delay.
   void sendInitialized();
+  // Sends "shutdown" as a notification; no reply is read.
+  void sendShutdown();
+  // Sends the exit notification.
+  void sendExit();
 
-  // Opens the document on the server; false without sending when the path is
-  // empty or the syntax differs from the client's, else true.
+  // Opens the document on the server (its whole file as the text, "" when
+  // unreadable); false without sending when the path is empty or the syntax
+  // differs from the client's, else true.
   bool didOpen(const std::string& path, const std::string& syntax);
-  // Forgets all semantic tokens and diagnostics, then closes the document;
-  // false without sending when the path is empty or the syntax differs.
+  // Forgets all semantic tokens and errors, then closes the document; false
+  // without sending when the path is empty or the syntax differs.
   bool didClose(const std::string& path, const std::string& syntax);
-  // Asks for the semantic tokens of the document and records them; false
-  // when the server provides none or no usable reply comes.
+  // Asks for the semantic tokens of the document and records them; true when
+  // the reply was decoded; false when the server provides none, the request
+  // cannot be sent, no usable reply comes or its data is no multiple of 5.
   bool semanticTokensFull(const std::string& path);
+  // Records the error diagnostics of a textDocument/publishDiagnostics
+  // notification; other messages are ignored, malformed diagnostics skipped.
+  void handleDiagnostics(const picojson::value& message);
 
   // The server announced hover support, or legacy mode is on.
   bool isHoverProvider() const { return hoverProvider_ || legacy_; }
@@ -87,18 +147,21 @@ class LanguageServerClient {
   bool isSyntaxError(int line, int column) const;
   // The error recorded at that position (default range when none).
   MarkedRange getSyntaxError(int line, int column) const;
-  // True when the last semantic-token reply held a token at that position.
+  // True when the server provides semantic tokens and one was recorded at
+  // that position.
   bool isSemanticToken(int line, int column) const;
   // The semantic token recorded at that position (default range when none).
   MarkedRange getSemanticToken(int line, int column) const;
 
-  // Sends "shutdown" as a notification; no reply is read.
-  void sendShutdown();
-  // Sends the exit notification.
-  void sendExit();
-
  private:
-  using Position = std::pair<int, int>;  // 1-based line, column
+  using Clock = FramingClock;
+
+  // Reads and parses one message into value; the parse error text or "".
+  std::string readParsed(picojson::value& value);
+  // True when the reply time limit has passed since start.
+  bool timeUp(Clock::time_point start) const;
+  // Pauses for the milliseconds (resumed after a signal).
+  static void sleepMilliseconds(int milliseconds);
 
   bool started_ = false;
   bool hoverProvider_ = false;
@@ -107,15 +170,21 @@ class LanguageServerClient {
   bool legacy_ = false;
   std::string executable_;
   std::string workspace_;
-  std::string syntax_;
-  std::vector<std::string> options_;
   std::string serverName_ = "?";
   std::string serverVersion_ = "?";
-  int requestId_ = 1;
+  std::string syntax_;
+  std::vector<std::string> options_;
+  std::map<int, std::string> tokenTypes_;
+  std::map<int, std::string> tokenModifiers_;
+  MarkedRangeMap semanticTokens_;
+  MarkedRangeMap syntaxErrors_;
   int initDelay_ = 0;
-  std::vector<std::string> tokenLegend_;
-  std::map<Position, MarkedRange> semanticTokens_;
-  std::map<Position, MarkedRange> syntaxErrors_;
+  ServerProcess process_;
+  float requestId_ = 1.0f;
+  int lastErrorCode_ = 0;
+  std::string lastErrorMessage_;
+  std::string readBuffer_;
+  std::chrono::nanoseconds replyTimeLimit_ = std::chrono::seconds(10);
 };
 
 }  // namespace sorvane
