@@ -1,0 +1,167 @@
+// The language-server settings of MainWindow: the lsp.conf reader, the
+// profile choice and the server start.
+#include "mainwindow.h"
+
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QIcon>
+#include <QLineEdit>
+#include <QMessageBox>
+
+#include "engine/codegenerator.h"
+#include "generators/htmlgenerator.h"
+#include "luabinding/luabinding.h"
+#include "ui_mainwindow.h"
+
+bool MainWindow::readServerProfiles() {
+  using LuaBinding::LuaValue;
+  const std::string path =
+      QFile::encodeName(shortPathName(dataFilePath(QStringLiteral("lsp.conf")))).toStdString();
+  QString failure;
+  try {
+    LuaBinding::LuaState state(true);
+    state.runChunk(false, path);
+    for (int i = 1;; ++i) {
+      const LuaValue entry = state["Servers"][LuaValue(i)].read();
+      if (entry.isNil()) return true;
+
+      LanguageServerProfile profile;
+      profile.name = entry["Server"].toString();
+      profile.executable = entry["Exec"].toString();
+      profile.syntax = entry["Syntax"].toString();
+      const LuaValue& options = entry["Options"];
+      if (!options.isNil()) {
+        for (int j = 1;; ++j) {
+          const LuaValue& option = options[LuaValue(j)];
+          if (option.isNil()) break;
+          profile.options.push_back(option.toString());
+        }
+      }
+      const LuaValue& delay = entry["Delay"];
+      if (!delay.isNil()) profile.delay = delay.toInt();
+      const LuaValue& legacy = entry["Legacy"];
+      if (!legacy.isNil()) profile.legacy = legacy.toBool();
+      serverProfiles[profile.name] = std::move(profile);
+    }
+  } catch (const LuaBinding::LuaError& error) {
+    failure = QString::fromStdString(error.what());
+  } catch (const std::exception& error) {
+    failure = QString::fromStdString(error.what());
+  }
+  QMessageBox::warning(this, QStringLiteral("Configuration error"), failure, QMessageBox::Ok);
+  return false;
+}
+
+void MainWindow::loadLSProfile() {
+  ui->cbLSHover->setIcon(QIcon());
+  ui->cbLSSemantic->setIcon(QIcon());
+  ui->cbLSHover->setEnabled(true);
+  ui->cbLSSemantic->setEnabled(true);
+  plausibility();
+
+  if (ui->comboLSProfiles->currentIndex() == 0) {
+    lsProfileName.clear();
+    lsSyntax.clear();
+    lsOptions.clear();
+    lsDelay = 0;
+    ui->leLSExec->clear();
+    return;
+  }
+
+  lsProfileName = ui->comboLSProfiles->currentText().toStdString();
+  if (lsProfileName.empty()) return;
+  const auto found = serverProfiles.find(lsProfileName);
+  if (found == serverProfiles.end()) return;
+  const LanguageServerProfile& profile = found->second;
+  lsExecutable = profile.executable;
+  lsSyntax = profile.syntax;
+  lsOptions = profile.options;
+  lsDelay = profile.delay;
+  ui->cbLSLegacy->setChecked(profile.legacy);
+  ui->leLSExec->setText(QString::fromStdString(profile.executable));
+}
+
+void MainWindow::on_leLSExec_textChanged() {
+  lsExecutable = ui->leLSExec->text().toStdString();
+}
+
+void MainWindow::on_pbSelExecutable_clicked() {
+  chooseFileInto(ui->leLSExec, tr("Choose the Language Server executable"), QStringLiteral("*"));
+}
+
+void MainWindow::on_pbSelWorkspace_clicked() {
+  const QString dir = QFileDialog::getExistingDirectory(
+      this, tr("Select workspace directory"), QStringLiteral("/home"),
+      QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+  if (!dir.isEmpty()) ui->leLSWorkspace->setText(dir);
+}
+
+bool MainWindow::initLanguageServer(sorvane::CodeGenerator* generator, bool showResult) {
+  if (!generator) return false;
+
+  int result = 0;
+  bool hover = false;
+  bool semantic = false;
+  try {
+    result = generator->startLanguageServer(lsExecutable, lsOptions,
+                                            ui->leLSWorkspace->text().toStdString(), lsSyntax,
+                                            lsDelay, ui->cbLSDebug->isChecked() ? 2 : 0,
+                                            ui->cbLSLegacy->isChecked());
+    if (result == 0 && showResult) {
+      hover = generator->serverProvidesHover();
+      semantic = generator->serverProvidesSemanticTokens();
+      generator->stopLanguageServer();
+    }
+  } catch (const std::exception& error) {
+    QMessageBox::critical(this, QStringLiteral("LSP Error"),
+                          tr("Language server initialization failed") + QStringLiteral("\n") +
+                              QString::fromStdString(error.what()),
+                          QMessageBox::Ok);
+    return false;
+  }
+
+  if (result == 1) {
+    QMessageBox::critical(this, QStringLiteral("LSP Error"),
+                          tr("Language server connection failed"), QMessageBox::Ok);
+    return false;
+  }
+  if (result == 2) {
+    QMessageBox::critical(this, QStringLiteral("LSP Error"),
+                          tr("Language server initialization failed"), QMessageBox::Ok);
+    return false;
+  }
+  if (result != 0) return false;
+  if (!showResult) return true;
+
+  const auto showCapability = [](QCheckBox* box, bool offered) {
+    box->setIcon(QIcon(offered ? QStringLiteral(":/ls_supported.png")
+                               : QStringLiteral(":/ls_not_supported.png")));
+    box->setChecked(offered);
+    box->setEnabled(offered);
+  };
+  showCapability(ui->cbLSHover, hover);
+  showCapability(ui->cbLSSemantic, semantic);
+  plausibility();
+  QMessageBox::information(this, QStringLiteral("LSP Init. OK"),
+                           tr("Language server initialization successful"), QMessageBox::Ok);
+  return true;
+}
+
+void MainWindow::on_pbLSInitialize_clicked() {
+  if (ui->leLSWorkspace->text().isEmpty()) {
+    ui->leLSWorkspace->setFocus();
+    return;
+  }
+  if (lsExecutable.empty()) {
+    ui->leLSExec->setFocus();
+    return;
+  }
+  sorvane::HtmlGenerator generator;
+  initLanguageServer(&generator, true);
+}
