@@ -16,7 +16,7 @@
 #include <QVariant>
 
 // The record of one lsp.conf profile (a header-only value type).
-#include "cli/serverprofile.h"
+#include "lsp/languageserverprofile.h"
 
 class QCheckBox;
 class QComboBox;
