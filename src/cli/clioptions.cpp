@@ -182,45 +182,6 @@ const Argparser::OptionSpec kOptionTable[] = {
     {0, nullptr, 0},
 };
 
-// The leading decimal number of a text as stream extraction reads it: white
-// space, an optional sign, digits. The magnitude saturates at the largest
-// unsigned 64-bit value, beyond every range the callers clamp to.
-struct LeadingNumber {
-  bool found = false;
-  bool negative = false;
-  unsigned long long magnitude = 0;
-};
-
-LeadingNumber readLeadingNumber(const std::string& text) {
-  constexpr unsigned long long kMax = std::numeric_limits<unsigned long long>::max();
-  LeadingNumber number;
-  std::string::size_type i = 0;
-  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    number.negative = text[i] == '-';
-    ++i;
-  }
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    number.found = true;
-    const unsigned digit = static_cast<unsigned>(text[i] - '0');
-    number.magnitude =
-        number.magnitude > (kMax - digit) / 10 ? kMax : number.magnitude * 10 + digit;
-  }
-  return number;
-}
-
-// The number clamped to [low, high].
-long long clampNumber(const LeadingNumber& number, long long low, long long high) {
-  if (!number.found) return 0;
-  if (number.negative) {
-    const unsigned long long limit = 0ULL - static_cast<unsigned long long>(low);
-    return number.magnitude >= limit ? low : -static_cast<long long>(number.magnitude);
-  }
-  return number.magnitude >= static_cast<unsigned long long>(high)
-             ? high
-             : static_cast<long long>(number.magnitude);
-}
-
 // value * factor, clamped to the 64-bit range.
 std::int64_t scaleClamped(std::int64_t value, std::int64_t factor) {
   constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
@@ -230,24 +191,24 @@ std::int64_t scaleClamped(std::int64_t value, std::int64_t factor) {
   return value * factor;
 }
 
-// The output type number of a -O value; 0 (HTML) for unknown names.
+// The output type (OutputType) of a -O value; HTML for unknown names.
 int outputTypeFromName(const std::string& value) {
   static const struct {
     const char* name;
     int type;
   } kNames[] = {
-      {"xhtml", CliOptions::kXhtml},         {"latex", CliOptions::kLatex},
-      {"tex", CliOptions::kTex},             {"rtf", CliOptions::kRtf},
-      {"ansi", CliOptions::kAnsi},           {"esc", CliOptions::kAnsi},
-      {"xterm256", CliOptions::kXterm256},   {"truecolor", CliOptions::kTruecolor},
-      {"svg", CliOptions::kSvg},             {"bbcode", CliOptions::kBbcode},
-      {"pango", CliOptions::kPango},         {"odt", CliOptions::kOdt},
+      {"xhtml", XHTML},          {"latex", LATEX},
+      {"tex", TEX},              {"rtf", RTF},
+      {"ansi", ANSI},            {"esc", ANSI},
+      {"xterm256", XTERM256},    {"truecolor", TRUECOLOR},
+      {"svg", SVG},              {"bbcode", BBCODE},
+      {"pango", PANGO},          {"odt", ODT},
   };
   const std::string name = applyCase(value, kCaseLower);
   for (const auto& entry : kNames) {
     if (name == entry.name) return entry.type;
   }
-  return CliOptions::kHtml;
+  return HTML;
 }
 
 // The text up to (not including) its last '.'.
@@ -275,8 +236,7 @@ std::vector<std::string> splitWords(const std::string& text) {
 
 void parseIntOption(int& target, const std::string& text) {
   if (text.empty()) return;
-  target = static_cast<int>(clampNumber(readLeadingNumber(text), std::numeric_limits<int>::min(),
-                                        std::numeric_limits<int>::max()));
+  target = leadingInt(text);
 }
 
 void parseUnsignedOption(unsigned& target, const std::string& text) {
@@ -319,8 +279,8 @@ CliOptions::CliOptions(int argc, const char* const* argv, const Environment& env
   if (inputFiles_.size() == 1 && !outputChosen_) {
     const int support = environment.colourSupport != nullptr ? environment.colourSupport()
                                                              : terminalColourSupport();
-    if (support == 1) outputType_ = kXterm256;
-    if (support == 2) outputType_ = kTruecolor;
+    if (support == 1) outputType_ = XTERM256;
+    if (support == 2) outputType_ = TRUECOLOR;
   }
 }
 
@@ -650,12 +610,12 @@ std::string CliOptions::indentScheme() const { return applyCase(reformatScheme_,
 bool CliOptions::batchMode() const { return inputFiles_.size() > 1 || recursiveBatch_; }
 
 bool CliOptions::printIndex() const {
-  return indexRequested_ && (outputType_ == kHtml || outputType_ == kXhtml);
+  return indexRequested_ && (outputType_ == HTML || outputType_ == XHTML);
 }
 
 bool CliOptions::formatHasStyleFile() const {
-  return outputType_ == kHtml || outputType_ == kXhtml || outputType_ == kTex ||
-         outputType_ == kLatex || outputType_ == kSvg;
+  return outputType_ == HTML || outputType_ == XHTML || outputType_ == TEX ||
+         outputType_ == LATEX || outputType_ == SVG;
 }
 
 bool CliOptions::isSkippedType(const std::string& type) const {
@@ -664,16 +624,16 @@ bool CliOptions::isSkippedType(const std::string& type) const {
 
 std::string CliOptions::outputSuffix() const {
   switch (outputType_) {
-    case kXhtml: return ".xhtml";
-    case kTex:
-    case kLatex: return ".tex";
-    case kRtf: return ".rtf";
-    case kAnsi: return ".ansi";
-    case kXterm256:
-    case kTruecolor: return ".xterm";
-    case kSvg: return ".svg";
-    case kBbcode: return ".bbcode";
-    case kOdt: return ".fodt";
+    case XHTML: return ".xhtml";
+    case TEX:
+    case LATEX: return ".tex";
+    case RTF: return ".rtf";
+    case ANSI: return ".ansi";
+    case XTERM256:
+    case TRUECOLOR: return ".xterm";
+    case SVG: return ".svg";
+    case BBCODE: return ".bbcode";
+    case ODT: return ".fodt";
     default: return ".html";
   }
 }
@@ -697,14 +657,14 @@ const std::string& CliOptions::outputDir() {
 
 std::string CliOptions::themeFileName() const {
   if (!styleName_.empty()) return styleName_ + ".theme";
-  const bool dark = (outputType_ == kXterm256 || outputType_ == kTruecolor) && darkBackground_();
+  const bool dark = (outputType_ == XTERM256 || outputType_ == TRUECOLOR) && darkBackground_();
   if (base16_) return dark ? "harmonic-dark.theme" : "harmonic-light.theme";
   return dark ? "edit-vim-dark.theme" : "edit-kwrite.theme";
 }
 
 std::string CliOptions::styleOutputFile() const {
   if (!styleOutputFileName_.empty()) return styleOutputFileName_;
-  return (outputType_ == kTex || outputType_ == kLatex) ? "sorvane.sty" : "sorvane.css";
+  return (outputType_ == TEX || outputType_ == LATEX) ? "sorvane.sty" : "sorvane.css";
 }
 
 std::string CliOptions::withTrailingSeparator(const std::string& path) {

@@ -12,27 +12,12 @@
 #include <vector>
 
 #include "cli/argparser.h"
+#include "engine/enginetypes.h"
 
 namespace sorvane {
 
 class CliOptions {
  public:
-  // Output type numbers, as the generator factory reads them.
-  enum OutputTypeNumber : int {
-    kHtml = 0,
-    kXhtml = 1,
-    kTex = 2,
-    kLatex = 3,
-    kRtf = 4,
-    kAnsi = 5,
-    kXterm256 = 6,
-    kTruecolor = 7,
-    kSvg = 8,
-    kBbcode = 9,
-    kPango = 10,
-    kOdt = 11,
-  };
-
   // What the options take from the process. A null function or stream
   // means the platform's own (terminalColourSupport, terminalHasDarkBackground,
   // std::cerr).
@@ -243,7 +228,7 @@ class CliOptions {
   unsigned canvasWidth_ = 0;
   bool indentGuides_ = false;
   int wrappingStyle_ = 0;
-  int outputType_ = kHtml;
+  int outputType_ = HTML;
   int keywordCase_ = 0;
   std::int64_t maxInputSize_ = 268435456;
   unsigned skipLeadingColumns_ = 0;

@@ -1,8 +1,8 @@
 // Test kit of the output generators: the fixtures under
 // tests/fixtures/generators (a theme with one colour per element, small
 // definitions), generators whose options are set before their theme load,
-// conversions of texts, a class template that opens a generator's
-// protected parts, and the runner of external checkers.
+// conversions of texts, paths of real inputs, a class template that opens a
+// generator's protected parts, and the runner of external checkers.
 #ifndef SORVANE_TESTS_SUPPORT_GENERATORKIT_H
 #define SORVANE_TESTS_SUPPORT_GENERATORKIT_H
 
@@ -88,6 +88,17 @@ inline std::string convertText(int outputType, const std::string& text, const Co
   return generator ? convertWith(*generator, text, definitionPath) : std::string();
 }
 #endif
+
+#ifdef SV_SOURCE_DIR
+// Path of a file of the source tree: a real input or a shipped definition.
+inline std::string sourcePath(const std::string& relative) { return std::string(SV_SOURCE_DIR) + "/" + relative; }
+#endif
+
+// An input file and the definition it is converted with.
+struct InputFile {
+  std::string path;
+  std::string definition;
+};
 
 // The text between the first begin and the next end after it; "" when
 // either is missing.

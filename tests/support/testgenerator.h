@@ -14,16 +14,15 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <iterator>
 #include <streambuf>
-#include <stdexcept>
 #include <string>
 
 #include "engine/codegenerator.h"
+#include "support/tempdir.h"
 
 namespace sorvane {
 
@@ -213,34 +212,7 @@ inline std::string readFile(const std::string& path) {
 inline bool fileExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
 // A private directory for one test, removed with its files at the end.
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/sv_engine_XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    if (made == nullptr) throw std::runtime_error("cannot create a temporary directory");
-    path_ = made;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  // Path of a file inside the directory.
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-  // Writes bytes to a file inside the directory and returns its path.
-  std::string write(const std::string& name, const std::string& bytes) const {
-    const std::string p = file(name);
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p;
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using testsupport::TempDir;
 
 #ifdef SV_TEST_FIXTURES
 // A test generator with the readable test theme (three keyword styles) loaded.

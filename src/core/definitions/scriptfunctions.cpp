@@ -196,16 +196,7 @@ int setScriptFunctionGlobals(lua_State* L) {
 
 }  // namespace
 
-bool registerScriptFunctions(lua_State* L) {
-    if (!L || !lua_checkstack(L, 2))
-        return false;
-    lua_pushcfunction(L, &setScriptFunctionGlobals);
-    if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
-        lua_pop(L, 1);
-        return false;
-    }
-    return true;
-}
+bool registerScriptFunctions(lua_State* L) { return LuaBinding::CallProtected(L, &setScriptFunctionGlobals); }
 
 std::string luaStringLiteral(const std::string& text) {
     std::string literal;

@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include "luabinding/luanative.h"
 #include "luabinding/luastate.h"
 
 namespace sorvane {
@@ -62,17 +63,7 @@ int setStoreValueGlobal(lua_State* L) {
 
 }  // namespace
 
-bool registerStoreValue(lua_State* L) {
-    if (!L || !lua_checkstack(L, 2))
-        return false;
-    // Protected, so that an interpreter error cannot escape as a jump.
-    lua_pushcfunction(L, &setStoreValueGlobal);
-    if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
-        lua_pop(L, 1);
-        return false;
-    }
-    return true;
-}
+bool registerStoreValue(lua_State* L) { return LuaBinding::CallProtected(L, &setStoreValueGlobal); }
 
 void registerStoreValue(LuaBinding::LuaState& state) {
     state.registerFunction("StoreValue", &StoreValue);

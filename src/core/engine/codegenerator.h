@@ -371,6 +371,9 @@ class CodeGenerator {
 
   // Checks the assertion after the marker just scanned.
   void checkSyntaxTest(int column);
+  // Checks the assertion of the test marker just scanned inside a comment
+  // that starts at commentStartColumn, then writes the marker.
+  void takeTestMarker(int commentStartColumn);
   // The name of a state in failure messages.
   std::string testStateName(int state, int keywordClassNumber) const;
 
@@ -531,9 +534,14 @@ class CodeGenerator {
   // True when the output line that just ended was broken by the wrapper
   // (read after LINE_END: the new segment is already fetched).
   bool previousSegmentWrapped() const;
-  // The loop shared by the number, operator, error, escape and
-  // interpolation handlers; true when the input ended.
+  // The handler shared by the number, operator, error, escape and
+  // interpolation states; true when the input ended.
   bool handleSimpleState(int state);
+  // Writes the tokens of one run of state (SV_KEYWORD: of keywordClass)
+  // with caseMode until another token, a line end (the next line is
+  // started) or, with isolated tokens, whitespace; true when the input
+  // ended.
+  bool emitTokenRun(int state, int keywordClass, int caseMode);
   // Builds the escape table when escapeByTable is set, else drops it.
   void prepareEscapeTable();
   // Appends count test records of the current state (syntax-test mode only)

@@ -297,30 +297,31 @@ void CodeGenerator::copyWithoutColouring() {
 
 // ---- simple handlers ----
 
-bool CodeGenerator::handleSimpleState(int state) {
-  openState(state);
-  bool ended = false;
+bool CodeGenerator::emitTokenRun(int state, int keywordClass, int caseMode) {
   int kind = -1;
   for (;;) {
-    emitToken(kind != WHITESPACE, 0);
+    emitToken(kind != WHITESPACE, caseMode);
     kind = scanToken(state);
-    if (kind == INPUT_END) {
-      ended = true;
-      break;
-    }
+    if (kind == INPUT_END)
+      return true;
     if (kind == WHITESPACE) {
       handleWhitespace();
       if (isolateTokens)
-        break;
+        return false;
       continue;
     }
     if (kind == LINE_END) {
       emitLineStart(true);
-      break;
+      return false;
     }
-    if (kind != state)
-      break;
+    if (kind != state || (state == SV_KEYWORD && currentKeywordClass != keywordClass))
+      return false;
   }
+}
+
+bool CodeGenerator::handleSimpleState(int state) {
+  openState(state);
+  const bool ended = emitTokenRun(state, 0, 0);
   closeState(state);
   return ended;
 }
@@ -340,28 +341,7 @@ bool CodeGenerator::handleKeyword() {
   openKeywordState(keywordClass);
   const std::string closeTag = closeTagAt(12 + static_cast<std::size_t>(keywordClass == 0 ? 1 : keywordClass));
   const int caseMode = (currentSyntax && currentSyntax->ignoreCase()) ? keywordCaseMode : 0;
-  bool ended = false;
-  int kind = -1;
-  for (;;) {
-    emitToken(kind != WHITESPACE, caseMode);
-    kind = scanToken(SV_KEYWORD);
-    if (kind == INPUT_END) {
-      ended = true;
-      break;
-    }
-    if (kind == WHITESPACE) {
-      handleWhitespace();
-      if (isolateTokens)
-        break;
-      continue;
-    }
-    if (kind == LINE_END) {
-      emitLineStart(true);
-      break;
-    }
-    if (kind != SV_KEYWORD || currentKeywordClass != keywordClass)
-      break;
-  }
+  const bool ended = emitTokenRun(SV_KEYWORD, keywordClass, caseMode);
   put(*out, closeTag);
   flushPending(3);
   currentState = SV_UNKNOWN;
@@ -375,6 +355,12 @@ bool CodeGenerator::previousSegmentWrapped() const {
   if (!wrapper.isEnabled() && !wrapper.replacesTabs())
     return false;
   return wrapper.wrappedLines.count(wrapper.segmentCounter() - 1) != 0;
+}
+
+void CodeGenerator::takeTestMarker(int commentStartColumn) {
+  // A "<" marker tests the comment's first column, a "^" marker its own.
+  checkSyntaxTest(tokenBuffer == "<" ? commentStartColumn : static_cast<int>(column) - 1);
+  emitToken(true, 0);
 }
 
 bool CodeGenerator::handleLineComment() {
@@ -391,8 +377,7 @@ bool CodeGenerator::handleLineComment() {
       continue;
     }
     if (kind == TEST_MARKER) {
-      checkSyntaxTest(tokenBuffer == "<" ? startColumn : static_cast<int>(column) - 1);
-      emitToken(true, 0);
+      takeTestMarker(startColumn);
       assertionSeen = true;
       continue;
     }
@@ -464,8 +449,7 @@ bool CodeGenerator::handleBlockComment() {
       continue;
     }
     if (kind == TEST_MARKER) {
-      checkSyntaxTest(tokenBuffer == "<" ? startColumn : static_cast<int>(column) - 1);
-      emitToken(true, 0);
+      takeTestMarker(startColumn);
       assertionSeen = true;
       continue;
     }

@@ -1,5 +1,7 @@
 #include "engine/stringhelpers.h"
 
+#include <limits>
+
 namespace sorvane {
 
 namespace {
@@ -65,6 +67,38 @@ std::string stripBlanks(std::string_view text) {
 
 bool hasSuffix(std::string_view text, std::string_view suffix) {
   return suffix.size() <= text.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+LeadingNumber readLeadingNumber(std::string_view text) {
+  constexpr unsigned long long kMax = std::numeric_limits<unsigned long long>::max();
+  LeadingNumber number;
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    number.negative = text[i] == '-';
+    ++i;
+  }
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    number.found = true;
+    const unsigned digit = static_cast<unsigned>(text[i] - '0');
+    number.magnitude = number.magnitude > (kMax - digit) / 10 ? kMax : number.magnitude * 10 + digit;
+  }
+  return number;
+}
+
+long long clampNumber(const LeadingNumber& number, long long low, long long high) {
+  if (!number.found) return 0;
+  if (number.negative) {
+    const unsigned long long limit = 0ULL - static_cast<unsigned long long>(low);
+    return number.magnitude >= limit ? low : -static_cast<long long>(number.magnitude);
+  }
+  return number.magnitude >= static_cast<unsigned long long>(high) ? high
+                                                                   : static_cast<long long>(number.magnitude);
+}
+
+int leadingInt(std::string_view text) {
+  return static_cast<int>(
+      clampNumber(readLeadingNumber(text), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::string utf16Or32ToUtf8(std::string_view bytes, int unitSize, bool bigEndian) {

@@ -1,6 +1,6 @@
 // Byte-string utilities of the core: ASCII case conversion, blank
-// stripping, suffix test, UTF-16/UTF-32 to UTF-8, UTF-8 counting and
-// printable copies of untrusted text. No locale is consulted.
+// stripping, suffix test, leading numbers, UTF-16/UTF-32 to UTF-8, UTF-8
+// counting and printable copies of untrusted text. No locale is consulted.
 #ifndef SORVANE_ENGINE_STRINGHELPERS_H
 #define SORVANE_ENGINE_STRINGHELPERS_H
 
@@ -36,6 +36,27 @@ std::string stripBlanks(std::string_view text);
 // True when the text ends with the suffix, byte for byte; an empty suffix
 // is a suffix of every text.
 bool hasSuffix(std::string_view text, std::string_view suffix);
+
+// The leading decimal number of a text as stream extraction reads it: white
+// space (blank, tab, line feed, vertical tab, form feed, carriage return),
+// an optional sign, digits.
+struct LeadingNumber {
+  bool found = false;                // at least one digit was read
+  bool negative = false;             // the sign was '-'
+  unsigned long long magnitude = 0;  // saturated at the largest unsigned 64-bit value
+};
+
+// The leading number of the text; found is false when no digit follows the
+// white space and the sign.
+LeadingNumber readLeadingNumber(std::string_view text);
+
+// The number clamped to [low, high] (low at most 0); 0 when no digit was
+// found.
+long long clampNumber(const LeadingNumber& number, long long low, long long high);
+
+// The leading number of the text clamped to the range of int; 0 when the
+// text does not begin with a number.
+int leadingInt(std::string_view text);
 
 // Converts UTF-16 (unitSize 2) or UTF-32 (unitSize 4) bytes in the given
 // byte order to UTF-8. Unpaired surrogates, values above 0x10FFFF and a

@@ -2,6 +2,7 @@
 #include "generators/ansigenerator.h"
 
 #include "engine/enginetypes.h"
+#include "generators/tagelements.h"
 
 namespace sorvane {
 
@@ -9,22 +10,17 @@ namespace {
 
 const char kReset[] = "\033[m";
 
-// The theme style, font code and default colour of one fixed tag entry.
-struct AnsiElement {
-  TokenStyle (ColourTheme::*style)() const;
+// The font code and default colour of one fixed tag entry.
+struct AnsiCodes {
   const char* fontCode;
   const char* defaultColour;
 };
 
-// Indices 0-12 of the tag tables.
-const AnsiElement kAnsiElements[kFixedTagCount] = {
-    {&ColourTheme::defaultStyle, "00", "39"},       {&ColourTheme::stringStyle, "00", "31"},
-    {&ColourTheme::numberStyle, "00", "34"},        {&ColourTheme::lineCommentStyle, "00", "34"},
-    {&ColourTheme::blockCommentStyle, "00", "34"},  {&ColourTheme::escapeStyle, "00", "35"},
-    {&ColourTheme::preProcessorStyle, "00", "35"},  {&ColourTheme::stringPreProcStyle, "00", "31"},
-    {&ColourTheme::lineNumberStyle, "00", "39"},    {&ColourTheme::operatorStyle, "00", "39"},
-    {&ColourTheme::interpolationStyle, "00", "35"}, {&ColourTheme::errorStyle, "01", "31"},
-    {&ColourTheme::errorMessageStyle, "01", "31"},
+// Indices 0-12 of the tag tables: def, sng, num, slc, com, esc, ppc, pps,
+// lin, opt, ipl, err, erm.
+const AnsiCodes kAnsiCodes[kFixedTagCount] = {
+    {"00", "39"}, {"00", "31"}, {"00", "34"}, {"00", "34"}, {"00", "34"}, {"00", "35"}, {"00", "35"},
+    {"00", "31"}, {"00", "39"}, {"00", "39"}, {"00", "35"}, {"01", "31"}, {"01", "31"},
 };
 
 }  // namespace
@@ -71,8 +67,9 @@ void AnsiGenerator::writeBody() { runTokenLoop(); }
 
 void AnsiGenerator::buildTagTables() {
   openTags.clear();
-  for (const AnsiElement& element : kAnsiElements)
-    openTags.push_back(styleOpenTag((theme.*element.style)(), element.fontCode, element.defaultColour));
+  for (std::size_t i = 0; i < kFixedTagCount; ++i)
+    openTags.push_back(styleOpenTag((theme.*kTagElements[i].style)(), kAnsiCodes[i].fontCode,
+                                    kAnsiCodes[i].defaultColour));
   closeTags.assign(kFixedTagCount, kReset);
   closeTags[0].clear();
   guideOpenTag = escapeSequence("02", "39");
@@ -80,12 +77,8 @@ void AnsiGenerator::buildTagTables() {
 }
 
 std::string AnsiGenerator::keywordStartTag(unsigned classIndex) {
-  std::string className;
-  if (currentSyntax && classIndex < currentSyntax->keywordClassNames().size())
-    className = currentSyntax->keywordClassNames()[classIndex];
-  else
-    className = std::string("kw") + static_cast<char>('a' + classIndex % 26);
-  return styleOpenTag(theme.keywordStyle(className), "00", classIndex == 0 ? "33" : "32");
+  return styleOpenTag(theme.keywordStyle(keywordClassName(currentSyntax, classIndex)), "00",
+                      classIndex == 0 ? "33" : "32");
 }
 
 std::string AnsiGenerator::keywordEndTag(unsigned) { return kReset; }

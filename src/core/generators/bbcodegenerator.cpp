@@ -1,20 +1,10 @@
 // BBCodeGenerator: colour tags, the size frame and the body of BBCode.
 #include "generators/bbcodegenerator.h"
 
+#include "generators/markuptext.h"
+#include "generators/tagelements.h"
+
 namespace sorvane {
-
-namespace {
-
-// Theme styles of the tag indices 0 to 12.
-TokenStyle (ColourTheme::*const kTagStyles[kFixedTagCount])() const = {
-    &ColourTheme::defaultStyle,       &ColourTheme::stringStyle,        &ColourTheme::numberStyle,
-    &ColourTheme::lineCommentStyle,   &ColourTheme::blockCommentStyle,  &ColourTheme::escapeStyle,
-    &ColourTheme::preProcessorStyle,  &ColourTheme::stringPreProcStyle, &ColourTheme::lineNumberStyle,
-    &ColourTheme::operatorStyle,      &ColourTheme::interpolationStyle, &ColourTheme::errorStyle,
-    &ColourTheme::errorMessageStyle,
-};
-
-}  // namespace
 
 BBCodeGenerator::BBCodeGenerator() : CodeGenerator(BBCODE) {
   newlineString = "\n";
@@ -28,8 +18,7 @@ BBCodeGenerator::~BBCodeGenerator() = default;
 std::string BBCodeGenerator::escapeChar(unsigned char c) { return std::string(1, static_cast<char>(c)); }
 
 std::string BBCodeGenerator::styleOpenTag(const TokenStyle& style) {
-  const RgbColour colour = style.colour();
-  std::string tag = "[color=#" + colour.redText(HTML) + colour.greenText(HTML) + colour.blueText(HTML) + "]";
+  std::string tag = "[color=#" + hexColour(style.colour()) + "]";
   if (style.isBold()) tag += "[b]";
   if (style.isItalic()) tag += "[i]";
   if (style.isUnderline()) tag += "[u]";
@@ -48,8 +37,8 @@ std::string BBCodeGenerator::styleCloseTag(const TokenStyle& style) {
 void BBCodeGenerator::buildTagTables() {
   openTags.clear();
   closeTags.clear();
-  for (TokenStyle (ColourTheme::*style)() const : kTagStyles) {
-    const TokenStyle tokenStyle = (theme.*style)();
+  for (const ThemeElement& element : kTagElements) {
+    const TokenStyle tokenStyle = (theme.*element.style)();
     openTags.push_back(styleOpenTag(tokenStyle));
     closeTags.push_back(styleCloseTag(tokenStyle));
   }
@@ -57,18 +46,6 @@ void BBCodeGenerator::buildTagTables() {
   guideOpenTag = styleOpenTag(guide);
   guideCloseTag = styleCloseTag(guide);
 }
-
-namespace {
-
-// The definition's name of keyword class classIndex, "kw" + letter past its
-// classes.
-std::string keywordClassName(const LanguageDefinition* definition, unsigned classIndex) {
-  if (definition && classIndex < definition->keywordClassNames().size())
-    return definition->keywordClassNames()[classIndex];
-  return std::string("kw") + static_cast<char>('a' + classIndex % 26);
-}
-
-}  // namespace
 
 std::string BBCodeGenerator::keywordStartTag(unsigned classIndex) {
   return styleOpenTag(theme.keywordStyle(keywordClassName(currentSyntax, classIndex)));

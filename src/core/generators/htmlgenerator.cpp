@@ -7,6 +7,8 @@
 
 #include "engine/stringhelpers.h"
 #include "generators/htmlindex.h"
+#include "generators/markuptext.h"
+#include "generators/tagelements.h"
 #include "version.h"
 
 namespace sorvane {
@@ -15,23 +17,8 @@ namespace {
 
 const char kSpanClose[] = "</span>";
 
-// Theme element of each fixed tag index 1 to 12, with its class name.
-struct TagElement {
-  TokenStyle (ColourTheme::*style)() const;
-  const char* className;
-};
-
-const TagElement kTagElements[kFixedTagCount - 1] = {
-    {&ColourTheme::stringStyle, "sng"},        {&ColourTheme::numberStyle, "num"},
-    {&ColourTheme::lineCommentStyle, "slc"},   {&ColourTheme::blockCommentStyle, "com"},
-    {&ColourTheme::escapeStyle, "esc"},        {&ColourTheme::preProcessorStyle, "ppc"},
-    {&ColourTheme::stringPreProcStyle, "pps"}, {&ColourTheme::lineNumberStyle, "lin"},
-    {&ColourTheme::operatorStyle, "opt"},      {&ColourTheme::interpolationStyle, "ipl"},
-    {&ColourTheme::errorStyle, "err"},         {&ColourTheme::errorMessageStyle, "erm"},
-};
-
 // The element rules of the style sheet, in their order.
-const TagElement kSheetElements[] = {
+const ThemeElement kSheetElements[] = {
     {&ColourTheme::numberStyle, "num"},        {&ColourTheme::escapeStyle, "esc"},
     {&ColourTheme::stringStyle, "sng"},        {&ColourTheme::stringPreProcStyle, "pps"},
     {&ColourTheme::lineCommentStyle, "slc"},   {&ColourTheme::blockCommentStyle, "com"},
@@ -41,35 +28,13 @@ const TagElement kSheetElements[] = {
     {&ColourTheme::errorStyle, "err"},
 };
 
-bool isPlainNumber(const std::string& text) {
-  for (char c : text)
-    if (!((c >= '0' && c <= '9') || c == '.')) return false;
-  return true;
-}
-
 bool needsFamilyQuotes(const std::string& name) {
   return name.find(',') == std::string::npos && name.find('\'') == std::string::npos;
 }
 
-// A comment text that cannot end its CSS comment early.
-std::string commentSafe(std::string text) {
-  for (std::size_t at = text.find("*/"); at != std::string::npos; at = text.find("*/", at + 2))
-    text.insert(at + 1, " ");
-  return text;
-}
-
-// Text for a character-data section: every "]]>" split across two sections.
-std::string characterDataSafe(std::string text) {
-  for (std::size_t at = text.find("]]>"); at != std::string::npos; at = text.find("]]>", at + 15))
-    text.replace(at, 3, "]]]]><![CDATA[>");
-  return text;
-}
-
 }  // namespace
 
-std::string cssColour(const RgbColour& colour) {
-  return colour.redText(HTML) + colour.greenText(HTML) + colour.blueText(HTML);
-}
+std::string cssColour(const RgbColour& colour) { return hexColour(colour); }
 
 HtmlGenerator::HtmlGenerator()
     : CodeGenerator(HTML),
@@ -155,25 +120,13 @@ std::string HtmlGenerator::elementCss(const std::string& name, const TokenStyle&
     if (!cssClassName.empty()) css += "." + cssClassName;
     css += "." + name + " { ";
   }
-  const bool customOnly = style.isCustomOnly();
-  if (!customOnly) {
-    css += "color:#" + cssColour(style.colour());
-    if (style.isBold()) css += "; font-weight:bold";
-    if (style.isItalic()) css += "; font-style:italic";
-    if (style.isUnderline()) css += "; text-decoration:underline";
-  }
-  const std::string custom = style.customStyle();
-  if (!custom.empty()) {
-    if (!customOnly) css += "; ";
-    css += custom;
-  }
+  css += cssDeclarations("color", style);
   if (!name.empty()) css += "; }\n";
   return css;
 }
 
 std::string HtmlGenerator::cssFontSize(bool inAttribute) {
-  std::string size = fontSize();
-  if (isPlainNumber(size)) size += "pt";
+  const std::string size = sizeInPoints(fontSize());
   return inAttribute ? escapeText(size) : size;
 }
 
@@ -186,8 +139,11 @@ std::string HtmlGenerator::cssFontFamily(bool inAttribute) {
 
 void HtmlGenerator::buildTagTables() {
   openTags.assign(1, std::string());
-  for (const TagElement& element : kTagElements)
-    openTags.push_back(inlineCss ? inlineSpanTag((theme.*element.style)()) : classSpanTag(element.className));
+  // Default (index 0) has no tag.
+  for (std::size_t i = 1; i < kFixedTagCount; ++i) {
+    const ThemeElement& element = kTagElements[i];
+    openTags.push_back(inlineCss ? inlineSpanTag((theme.*element.style)()) : classSpanTag(element.name));
+  }
   closeTags.assign(kFixedTagCount, kSpanClose);
   closeTags[0].clear();
   guideOpenTag = inlineCss ? inlineSpanTag(theme.indentGuideStyle()) : classSpanTag("gui");
@@ -195,11 +151,7 @@ void HtmlGenerator::buildTagTables() {
 }
 
 std::string HtmlGenerator::keywordStartTag(unsigned classIndex) {
-  std::string className;
-  if (currentSyntax && classIndex < currentSyntax->keywordClassNames().size())
-    className = currentSyntax->keywordClassNames()[classIndex];
-  else
-    className = std::string("kw") + static_cast<char>('a' + classIndex % 26);
+  const std::string className = keywordClassName(currentSyntax, classIndex);
   return inlineCss ? inlineSpanTag(theme.keywordStyle(className)) : classSpanTag(className);
 }
 
@@ -364,12 +316,12 @@ std::string HtmlGenerator::buildStyleSheet() {
 
   const std::string prefix = cssClassName.empty() ? std::string() : "." + cssClassName;
   const std::string canvas = cssColour(theme.canvasColour());
-  std::string sheet = "/* sorvane theme: " + commentSafe(escapeText(theme.description())) + " */\n";
+  std::string sheet = "/* sorvane theme: " + cssCommentSafe(escapeText(theme.description())) + " */\n";
   sheet += "body" + prefix + "\t{ background-color:#" + canvas + "; }\n";
   sheet += (orderedList ? "ol" : "pre") + prefix + "\t{ color:#" + cssColour(theme.defaultStyle().colour()) +
            "; background-color:#" + canvas + "; font-size:" + cssFontSize() +
            "; font-family:" + cssFontFamily() + "; white-space: pre-wrap; }\n";
-  for (const TagElement& element : kSheetElements) sheet += elementCss(element.className, (theme.*element.style)());
+  for (const ThemeElement& element : kSheetElements) sheet += elementCss(element.name, (theme.*element.style)());
   if (showIndentGuides) sheet += elementCss("gui", theme.indentGuideStyle());
   for (const auto& entry : theme.keywordStyles()) sheet += elementCss(entry.first, entry.second);
 

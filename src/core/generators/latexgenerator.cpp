@@ -2,29 +2,21 @@
 // style definition of LaTeX output.
 #include "generators/latexgenerator.h"
 
+#include <iterator>
 #include <ostream>
 #include <sstream>
 
 #include "engine/stringhelpers.h"
-#include "generators/texgenerator.h"
+#include "generators/tagelements.h"
+#include "generators/texstyle.h"
 #include "version.h"
 
 namespace sorvane {
 
 namespace {
 
-// Macro names of the fixed tag indices 0 to 12.
-const char* const kTagNames[kFixedTagCount] = {
-    "def", "sng", "num", "slc", "com", "esc", "ppc", "pps", "lin", "opt", "ipl", "err", "erm",
-};
-
 // The style definition's macros, in their order.
-struct SheetElement {
-  TokenStyle (ColourTheme::*style)() const;
-  const char* name;
-};
-
-const SheetElement kSheetElements[] = {
+const ThemeElement kSheetElements[] = {
     {&ColourTheme::defaultStyle, "def"},       {&ColourTheme::numberStyle, "num"},
     {&ColourTheme::escapeStyle, "esc"},        {&ColourTheme::stringStyle, "sng"},
     {&ColourTheme::stringPreProcStyle, "pps"}, {&ColourTheme::lineCommentStyle, "slc"},
@@ -150,31 +142,18 @@ std::string LatexGenerator::escapeText(const std::string& text) {
   return result;
 }
 
-std::string LatexGenerator::fileNameText(const std::string& name) {
-  std::string result;
-  result.reserve(name.size());
-  for (unsigned char c : name) {
-    if (c < 32 || c == 127 || c == '\\' || c == '{' || c == '}' || c == '%' || c == '#') continue;
-    result += static_cast<char>(c);
-  }
-  return result;
-}
+std::string LatexGenerator::fileNameText(const std::string& name) { return texFileNameText(name); }
 
 void LatexGenerator::buildTagTables() {
   openTags.clear();
-  for (const char* name : kTagNames) openTags.push_back(std::string("\\sv") + name + "{");
+  for (const ThemeElement& element : kTagElements) openTags.push_back(std::string("\\sv") + element.name + "{");
   closeTags.assign(kFixedTagCount, "}");
   guideOpenTag = "\\svgui{";
   guideCloseTag = "}";
 }
 
 std::string LatexGenerator::keywordStartTag(unsigned classIndex) {
-  std::string className;
-  if (currentSyntax && classIndex < currentSyntax->keywordClassNames().size())
-    className = currentSyntax->keywordClassNames()[classIndex];
-  else
-    className = std::string("kw") + static_cast<char>('a' + classIndex % 26);
-  return "\\sv" + className + "{";
+  return "\\sv" + keywordClassName(currentSyntax, classIndex) + "{";
 }
 
 std::string LatexGenerator::keywordEndTag(unsigned) { return "}"; }
@@ -200,10 +179,7 @@ std::string LatexGenerator::styleMacro(const std::string& name, const TokenStyle
 std::string LatexGenerator::buildStyleSheet() {
   if (!stylesChanged && !styleSheetCache.empty()) return styleSheetCache;
 
-  std::string sheet = "% sorvane theme: " + texCommentText(theme.description()) + "\n";
-  for (const SheetElement& element : kSheetElements) sheet += styleMacro(element.name, (theme.*element.style)());
-  if (showIndentGuides) sheet += styleMacro("gui", theme.indentGuideStyle());
-  for (const auto& entry : theme.keywordStyles()) sheet += styleMacro(entry.first, entry.second);
+  std::string sheet = texStyleMacros(theme, kSheetElements, std::size(kSheetElements), showIndentGuides, &styleMacro);
   sheet += "\\definecolor{bgcolor}{rgb}{" + colourText(theme.canvasColour(), ",") + "}\n";
 
   styleSheetCache = sheet;

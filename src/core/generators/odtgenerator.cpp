@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "engine/stringhelpers.h"
+#include "generators/markuptext.h"
+#include "generators/tagelements.h"
 
 namespace sorvane {
 
@@ -52,24 +54,8 @@ const char kRootStart[] =
     " xmlns:css3t=\"http://www.w3.org/TR/css3-text/\""
     " office:version=\"1.2\" office:mimetype=\"application/vnd.oasis.opendocument.text\">\n";
 
-// Theme element of a style or tag, with its style name.
-struct OdtElement {
-  TokenStyle (ColourTheme::*style)() const;
-  const char* name;
-};
-
-// Tag indices 1 to 12.
-const OdtElement kTagElements[kFixedTagCount - 1] = {
-    {&ColourTheme::stringStyle, "sng"},        {&ColourTheme::numberStyle, "num"},
-    {&ColourTheme::lineCommentStyle, "slc"},   {&ColourTheme::blockCommentStyle, "com"},
-    {&ColourTheme::escapeStyle, "esc"},        {&ColourTheme::preProcessorStyle, "ppc"},
-    {&ColourTheme::stringPreProcStyle, "pps"}, {&ColourTheme::lineNumberStyle, "lin"},
-    {&ColourTheme::operatorStyle, "opt"},      {&ColourTheme::interpolationStyle, "ipl"},
-    {&ColourTheme::errorStyle, "err"},         {&ColourTheme::errorMessageStyle, "erm"},
-};
-
 // The automatic text styles of the elements, in their order.
-const OdtElement kStyleElements[kFixedTagCount] = {
+const ThemeElement kStyleElements[kFixedTagCount] = {
     {&ColourTheme::defaultStyle, "def"},       {&ColourTheme::numberStyle, "num"},
     {&ColourTheme::escapeStyle, "esc"},        {&ColourTheme::stringStyle, "sng"},
     {&ColourTheme::stringPreProcStyle, "pps"}, {&ColourTheme::lineCommentStyle, "slc"},
@@ -78,17 +64,6 @@ const OdtElement kStyleElements[kFixedTagCount] = {
     {&ColourTheme::lineNumberStyle, "lin"},    {&ColourTheme::errorStyle, "err"},
     {&ColourTheme::errorMessageStyle, "erm"},
 };
-
-// The "rrggbb" text of a colour.
-std::string hexColour(const RgbColour& colour) {
-  return colour.redText(HTML) + colour.greenText(HTML) + colour.blueText(HTML);
-}
-
-bool isPlainNumber(const std::string& text) {
-  for (char c : text)
-    if (!((c >= '0' && c <= '9') || c == '.')) return false;
-  return true;
-}
 
 bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -118,40 +93,9 @@ ODTGenerator::~ODTGenerator() = default;
 
 // ---- escapes and tags ----
 
-std::string ODTGenerator::escapeChar(unsigned char c) {
-  switch (c) {
-    case ' ': return spacer;
-    case '"': return "&quot;";
-    case '&': return "&amp;";
-    case '<': return "&lt;";
-    case '>': return "&gt;";
-    default:
-      // XML admits no other C0 control character, not even as a reference.
-      if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return "&#xFFFD;";
-      return std::string(1, static_cast<char>(c));
-  }
-}
+std::string ODTGenerator::escapeChar(unsigned char c) { return xmlCharText(c, spacer); }
 
-std::string ODTGenerator::attributeText(const std::string& text) {
-  std::string result;
-  result.reserve(text.size());
-  for (char c : text) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"': result += "&quot;"; break;
-      case '&': result += "&amp;"; break;
-      case '<': result += "&lt;"; break;
-      case '>': result += "&gt;"; break;
-      default:
-        if (b < 0x20 && c != '\t' && c != '\n' && c != '\r')
-          result += "&#xFFFD;";
-        else
-          result += c;
-        break;
-    }
-  }
-  return result;
-}
+std::string ODTGenerator::attributeText(const std::string& text) { return xmlCleanAttributeText(text); }
 
 std::string ODTGenerator::declaredEncoding(const std::string& encodingName) {
   if (applyCase(encodingName, kCaseLower) == "none" || !isXmlEncodingName(encodingName)) return "UTF-8";
@@ -176,7 +120,7 @@ std::string ODTGenerator::textStyle(const std::string& name, const TokenStyle& s
 
 void ODTGenerator::buildTagTables() {
   openTags.assign(1, std::string());
-  for (const OdtElement& element : kTagElements) openTags.push_back(styleOpenTag(element.name));
+  for (std::size_t i = 1; i < kFixedTagCount; ++i) openTags.push_back(styleOpenTag(kTagElements[i].name));
   closeTags.assign(kFixedTagCount, kSpanClose);
   closeTags[0].clear();
   guideOpenTag = styleOpenTag("gui");
@@ -184,12 +128,7 @@ void ODTGenerator::buildTagTables() {
 }
 
 std::string ODTGenerator::keywordStartTag(unsigned classIndex) {
-  std::string className;
-  if (currentSyntax && classIndex < currentSyntax->keywordClassNames().size())
-    className = currentSyntax->keywordClassNames()[classIndex];
-  else
-    className = std::string("kw") + static_cast<char>('a' + classIndex % 26);
-  return styleOpenTag(className);
+  return styleOpenTag(keywordClassName(currentSyntax, classIndex));
 }
 
 std::string ODTGenerator::keywordEndTag(unsigned) { return kSpanClose; }
@@ -200,14 +139,13 @@ std::string ODTGenerator::buildStyleSheet() {
   if (!stylesChanged && !styleSheetCache.empty()) return styleSheetCache;
 
   const std::string font = attributeText(fontName());
-  std::string size = fontSize();
-  if (isPlainNumber(size)) size += "pt";
+  const std::string size = sizeInPoints(fontSize());
 
   std::string text =
       "<office:styles>\n<style:style style:name=\"Standard\" style:family=\"paragraph\" style:class=\"text\">\n";
   text += "  <style:text-properties style:font-name=\"" + font + "\" fo:font-size=\"" + attributeText(size) + "\"/>";
   text += "</style:style>\n</office:styles><office:automatic-styles>\n";
-  for (const OdtElement& element : kStyleElements) text += textStyle(element.name, (theme.*element.style)());
+  for (const ThemeElement& element : kStyleElements) text += textStyle(element.name, (theme.*element.style)());
   if (showIndentGuides) text += textStyle("gui", theme.indentGuideStyle());
   for (const auto& entry : theme.keywordStyles()) text += textStyle(entry.first, entry.second);
 

@@ -1,39 +1,17 @@
 // PangoGenerator: span tags, escapes and body of Pango markup.
 #include "generators/pangogenerator.h"
 
-#include <cctype>
-#include <climits>
 #include <ostream>
+
+#include "engine/stringhelpers.h"
+#include "generators/markuptext.h"
+#include "generators/tagelements.h"
 
 namespace sorvane {
 
 namespace {
 
 const char kSpanClose[] = "</span>";
-
-// Theme styles of the tag indices 1 to 12.
-TokenStyle (ColourTheme::*const kTagStyles[kFixedTagCount - 1])() const = {
-    &ColourTheme::stringStyle,        &ColourTheme::numberStyle,       &ColourTheme::lineCommentStyle,
-    &ColourTheme::blockCommentStyle,  &ColourTheme::escapeStyle,       &ColourTheme::preProcessorStyle,
-    &ColourTheme::stringPreProcStyle, &ColourTheme::lineNumberStyle,   &ColourTheme::operatorStyle,
-    &ColourTheme::interpolationStyle, &ColourTheme::errorStyle,        &ColourTheme::errorMessageStyle,
-};
-
-// The text as an attribute value in double quotes.
-std::string attributeText(const std::string& text) {
-  std::string result;
-  result.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '"': result += "&quot;"; break;
-      case '&': result += "&amp;"; break;
-      case '<': result += "&lt;"; break;
-      case '>': result += "&gt;"; break;
-      default: result += c; break;
-    }
-  }
-  return result;
-}
 
 }  // namespace
 
@@ -61,8 +39,7 @@ std::string PangoGenerator::spanAttributes(const TokenStyle& style) {
   std::string attributes;
   const bool customOnly = style.isCustomOnly();
   if (!customOnly) {
-    const RgbColour colour = style.colour();
-    attributes += "foreground=\"#" + colour.redText(HTML) + colour.greenText(HTML) + colour.blueText(HTML) + "\"";
+    attributes += "foreground=\"#" + hexColour(style.colour()) + "\"";
     if (style.isBold()) attributes += " weight=\"bold\"";
     if (style.isItalic()) attributes += " style=\"italic\"";
     if (style.isUnderline()) attributes += " underline=\"single\"";
@@ -79,7 +56,7 @@ std::string PangoGenerator::styleOpenTag(const TokenStyle& style) { return "<spa
 
 void PangoGenerator::buildTagTables() {
   openTags.assign(1, std::string());
-  for (TokenStyle (ColourTheme::*style)() const : kTagStyles) openTags.push_back(styleOpenTag((theme.*style)()));
+  for (std::size_t i = 1; i < kFixedTagCount; ++i) openTags.push_back(styleOpenTag((theme.*kTagElements[i].style)()));
   closeTags.assign(kFixedTagCount, kSpanClose);
   closeTags[0].clear();
   guideOpenTag = styleOpenTag(theme.indentGuideStyle());
@@ -87,12 +64,7 @@ void PangoGenerator::buildTagTables() {
 }
 
 std::string PangoGenerator::keywordStartTag(unsigned classIndex) {
-  std::string className;
-  if (currentSyntax && classIndex < currentSyntax->keywordClassNames().size())
-    className = currentSyntax->keywordClassNames()[classIndex];
-  else
-    className = std::string("kw") + static_cast<char>('a' + classIndex % 26);
-  return styleOpenTag(theme.keywordStyle(className));
+  return styleOpenTag(theme.keywordStyle(keywordClassName(currentSyntax, classIndex)));
 }
 
 std::string PangoGenerator::keywordEndTag(unsigned) { return kSpanClose; }
@@ -104,26 +76,14 @@ std::string PangoGenerator::documentHeader() { return std::string(); }
 std::string PangoGenerator::documentFooter() { return std::string(); }
 
 long long PangoGenerator::pangoSize(const std::string& fontSizeText) {
-  std::size_t at = 0;
-  while (at < fontSizeText.size() && std::isspace(static_cast<unsigned char>(fontSizeText[at])) != 0) ++at;
-  bool negative = false;
-  if (at < fontSizeText.size() && (fontSizeText[at] == '+' || fontSizeText[at] == '-'))
-    negative = fontSizeText[at++] == '-';
-  long long points = 0;
-  for (; at < fontSizeText.size() && fontSizeText[at] >= '0' && fontSizeText[at] <= '9'; ++at) {
-    points = points * 10 + (fontSizeText[at] - '0');
-    if (points > INT_MAX) {
-      points = INT_MAX;
-      break;
-    }
-  }
+  long long points = leadingInt(fontSizeText);
   // Pango refuses a negative size: it falls back like a missing number.
-  if (negative || points == 0) points = 10;
+  if (points <= 0) points = 10;
   return points * 1024;
 }
 
 void PangoGenerator::writeBody() {
-  *out << "<span size=\"" << pangoSize(fontSize()) << "\" font_family=\"" << attributeText(fontName()) << "\">";
+  *out << "<span size=\"" << pangoSize(fontSize()) << "\" font_family=\"" << xmlAttributeText(fontName()) << "\">";
   runTokenLoop();
   *out << kSpanClose;
 }

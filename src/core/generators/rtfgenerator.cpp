@@ -3,38 +3,32 @@
 #include "generators/rtfgenerator.h"
 
 #include <algorithm>
-#include <cctype>
-#include <climits>
 #include <ostream>
 #include <sstream>
 #include <vector>
 
 #include "engine/stringhelpers.h"
+#include "generators/tagelements.h"
 
 namespace sorvane {
 
 namespace {
 
-// Theme style of each element index 0-12, with its style-sheet name.
-struct RtfElement {
-  TokenStyle (ColourTheme::*style)() const;
-  const char* sheetName;
-};
-
-const RtfElement kElements[kFixedTagCount] = {
-    {&ColourTheme::defaultStyle, "SV Default"},
-    {&ColourTheme::stringStyle, "SV String"},
-    {&ColourTheme::numberStyle, "SV Number"},
-    {&ColourTheme::lineCommentStyle, "SV SL Comment"},
-    {&ColourTheme::blockCommentStyle, "SV ML Comment"},
-    {&ColourTheme::escapeStyle, "SV Escape Character"},
-    {&ColourTheme::preProcessorStyle, "SV Directive"},
-    {&ColourTheme::stringPreProcStyle, "SV Directive String"},
-    {&ColourTheme::lineNumberStyle, "SV Line"},
-    {&ColourTheme::operatorStyle, "SV Operator"},
-    {&ColourTheme::interpolationStyle, "SV Interpolation"},
-    {&ColourTheme::errorStyle, "SV Error"},
-    {&ColourTheme::errorMessageStyle, "SV Warning"},
+// The style-sheet name of each element index 0-12.
+const char* const kSheetNames[kFixedTagCount] = {
+    "SV Default",
+    "SV String",
+    "SV Number",
+    "SV SL Comment",
+    "SV ML Comment",
+    "SV Escape Character",
+    "SV Directive",
+    "SV Directive String",
+    "SV Line",
+    "SV Operator",
+    "SV Interpolation",
+    "SV Error",
+    "SV Warning",
 };
 
 // Colour and style number of element index i; keyword class k is element
@@ -114,25 +108,6 @@ bool nextCodePoint(const std::string& text, std::size_t& at, std::uint32_t& code
   at += static_cast<std::size_t>(more) + 1;
   codePoint = value;
   return true;
-}
-
-// The leading integer of the text as a string input stream reads it in
-// decimal (white space skipped, optional sign), saturated to int; 0 when
-// nothing can be read.
-long long stringToNumber(const std::string& text) {
-  std::size_t at = 0;
-  while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])) != 0) ++at;
-  bool negative = false;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
-  long long value = 0;
-  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-    value = value * 10 + (text[at] - '0');
-    if (value > INT_MAX) {
-      value = INT_MAX;
-      break;
-    }
-  }
-  return negative ? -value : value;
 }
 
 // A channel value as the colour tables use it.
@@ -285,15 +260,10 @@ std::string RtfGenerator::styleCloseTag(const TokenStyle& style) {
   return tag;
 }
 
-TokenStyle RtfGenerator::elementStyle(int elementIndex) const { return (theme.*kElements[elementIndex].style)(); }
+TokenStyle RtfGenerator::elementStyle(int elementIndex) const { return (theme.*kTagElements[elementIndex].style)(); }
 
 TokenStyle RtfGenerator::keywordClassStyle(unsigned classIndex) const {
-  std::string className;
-  if (currentSyntax && classIndex < currentSyntax->keywordClassNames().size())
-    className = currentSyntax->keywordClassNames()[classIndex];
-  else
-    className = std::string("kw") + static_cast<char>('a' + classIndex % 26);
-  return theme.keywordStyle(className);
+  return theme.keywordStyle(keywordClassName(currentSyntax, classIndex));
 }
 
 void RtfGenerator::buildTagTables() {
@@ -319,7 +289,7 @@ std::string RtfGenerator::colourTableEntry(const RgbColour& colour) {
 }
 
 long long RtfGenerator::fontSizeNumber() const {
-  const long long size = stringToNumber(fontSize());
+  const long long size = leadingInt(fontSize());
   // A size that is not positive would give RTF readers no usable font.
   return size > 0 ? 2 * size : 20;
 }
@@ -375,7 +345,7 @@ std::string RtfGenerator::documentHeader() {
     const long long size = fontSizeNumber();
     header << "{\\stylesheet{\n";
     for (int i = 0; i < static_cast<int>(kFixedTagCount); ++i)
-      header << styleEntryText(i + kColourOffset, elementStyle(i), size, rtfText(kElements[i].sheetName));
+      header << styleEntryText(i + kColourOffset, elementStyle(i), size, rtfText(kSheetNames[i]));
     for (int k = 0; k < classCount; ++k) {
       // Class letters go on in character-code order after 'Z'.
       const std::uint32_t letter = 65u + static_cast<std::uint32_t>(k);

@@ -2,26 +2,19 @@
 // definition of plain TeX output.
 #include "generators/texgenerator.h"
 
+#include <iterator>
 #include <ostream>
 
+#include "generators/tagelements.h"
+#include "generators/texstyle.h"
 #include "version.h"
 
 namespace sorvane {
 
 namespace {
 
-// Macro names of the fixed tag indices 0 to 12.
-const char* const kTagNames[kFixedTagCount] = {
-    "def", "sng", "num", "slc", "com", "esc", "ppc", "pps", "lin", "opt", "ipl", "err", "erm",
-};
-
 // The style definition's macros, in their order.
-struct SheetElement {
-  TokenStyle (ColourTheme::*style)() const;
-  const char* name;
-};
-
-const SheetElement kSheetElements[] = {
+const ThemeElement kSheetElements[] = {
     {&ColourTheme::defaultStyle, "def"},       {&ColourTheme::numberStyle, "num"},
     {&ColourTheme::escapeStyle, "esc"},        {&ColourTheme::stringStyle, "sng"},
     {&ColourTheme::stringPreProcStyle, "pps"}, {&ColourTheme::lineCommentStyle, "slc"},
@@ -72,13 +65,6 @@ std::string colourText(const RgbColour& colour, int outputType) {
 
 }  // namespace
 
-std::string texCommentText(const std::string& text) {
-  std::string result = text;
-  for (char& c : result)
-    if (c == '\n' || c == '\r') c = ' ';
-  return result;
-}
-
 TexGenerator::TexGenerator() : CodeGenerator(TEX) {
   newlineString = "\\leavevmode\\par\n";
   spacer = "\\ ";
@@ -120,31 +106,18 @@ std::string TexGenerator::escapeChar(unsigned char c) {
   return std::string(1, static_cast<char>(c));
 }
 
-std::string TexGenerator::fileNameText(const std::string& name) {
-  std::string result;
-  result.reserve(name.size());
-  for (unsigned char c : name) {
-    if (c < 32 || c == 127 || c == '\\' || c == '{' || c == '}' || c == '%' || c == '#') continue;
-    result += static_cast<char>(c);
-  }
-  return result;
-}
+std::string TexGenerator::fileNameText(const std::string& name) { return texFileNameText(name); }
 
 void TexGenerator::buildTagTables() {
   openTags.clear();
-  for (const char* name : kTagNames) openTags.push_back(std::string("{\\sv") + name + " ");
+  for (const ThemeElement& element : kTagElements) openTags.push_back(std::string("{\\sv") + element.name + " ");
   closeTags.assign(kFixedTagCount, "}");
   guideOpenTag = "{\\svgui ";
   guideCloseTag = "}";
 }
 
 std::string TexGenerator::keywordStartTag(unsigned classIndex) {
-  std::string className;
-  if (currentSyntax && classIndex < currentSyntax->keywordClassNames().size())
-    className = currentSyntax->keywordClassNames()[classIndex];
-  else
-    className = std::string("kw") + static_cast<char>('a' + classIndex % 26);
-  return "{\\sv" + className + " ";
+  return "{\\sv" + keywordClassName(currentSyntax, classIndex) + " ";
 }
 
 std::string TexGenerator::keywordEndTag(unsigned) { return "}"; }
@@ -166,10 +139,7 @@ std::string TexGenerator::styleMacro(const std::string& name, const TokenStyle& 
 std::string TexGenerator::buildStyleSheet() {
   if (!stylesChanged && !styleSheetCache.empty()) return styleSheetCache;
 
-  std::string sheet = "% sorvane theme: " + texCommentText(theme.description()) + "\n";
-  for (const SheetElement& element : kSheetElements) sheet += styleMacro(element.name, (theme.*element.style)());
-  if (showIndentGuides) sheet += styleMacro("gui", theme.indentGuideStyle());
-  for (const auto& entry : theme.keywordStyles()) sheet += styleMacro(entry.first, entry.second);
+  std::string sheet = texStyleMacros(theme, kSheetElements, std::size(kSheetElements), showIndentGuides, &styleMacro);
   sheet += "% The special option is not supported by all dvi drivers\n";
   sheet += "\\special{background rgb " + colourText(theme.canvasColour(), LATEX) + "}\n";
   sheet += "\\nopagenumbers\n";

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/codegenerator.h"
+#include "generators/texstyle.h"  // texCommentText
 
 namespace sorvane {
 
@@ -49,10 +50,6 @@ class TexGenerator : public CodeGenerator {
 
   std::string styleSheetCache;  // the style definition built last
 };
-
-// Text from outside for a TeX comment line: line breaks as blanks, so that
-// the text cannot leave the comment.
-std::string texCommentText(const std::string& text);
 
 }  // namespace sorvane
 

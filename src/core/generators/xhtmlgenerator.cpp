@@ -2,6 +2,7 @@
 #include "generators/xhtmlgenerator.h"
 
 #include "engine/stringhelpers.h"
+#include "generators/markuptext.h"
 
 namespace sorvane {
 
@@ -16,9 +17,7 @@ XHtmlGenerator::XHtmlGenerator() {
 XHtmlGenerator::~XHtmlGenerator() = default;
 
 std::string XHtmlGenerator::escapeChar(unsigned char c) {
-  // XML allows no control character but tab, line feed and carriage return.
-  if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
-    return encodingIsUtf8 ? std::string("\xEF\xBF\xBD") : std::string();
+  if (isXmlForbiddenControl(c)) return encodingIsUtf8 ? std::string("\xEF\xBF\xBD") : std::string();
   return HtmlGenerator::escapeChar(c);
 }
 

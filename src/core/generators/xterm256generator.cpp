@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/enginetypes.h"
+#include "generators/tagelements.h"
 
 namespace sorvane {
 
@@ -29,15 +30,6 @@ const PaletteEntry xtermBaseColours[16] = {
     {0, 0, 0},       {205, 0, 0},     {0, 205, 0},   {205, 205, 0}, {0, 0, 238},   {205, 0, 205},
     {0, 205, 205},   {229, 229, 229}, {127, 127, 127}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
     {92, 92, 255},   {255, 0, 255},   {0, 255, 255}, {255, 255, 255},
-};
-
-// The element styles of the tag indices 0-12.
-TokenStyle (ColourTheme::*const kXtermElements[kFixedTagCount])() const = {
-    &ColourTheme::defaultStyle,      &ColourTheme::stringStyle,       &ColourTheme::numberStyle,
-    &ColourTheme::lineCommentStyle,  &ColourTheme::blockCommentStyle, &ColourTheme::escapeStyle,
-    &ColourTheme::preProcessorStyle, &ColourTheme::stringPreProcStyle, &ColourTheme::lineNumberStyle,
-    &ColourTheme::operatorStyle,     &ColourTheme::interpolationStyle, &ColourTheme::errorStyle,
-    &ColourTheme::errorMessageStyle,
 };
 
 // Base colours, the 6x6x6 colour cube and the grey ramp 8..218.
@@ -157,19 +149,14 @@ void Xterm256Generator::buildTagTables() {
     maskWsBegin = canvasEscape;
   }
   openTags.clear();
-  for (auto style : kXtermElements) openTags.push_back(styleOpenTag((theme.*style)()));
+  for (const ThemeElement& element : kTagElements) openTags.push_back(styleOpenTag((theme.*element.style)()));
   closeTags.assign(kFixedTagCount, kReset);
   guideOpenTag = styleOpenTag(theme.indentGuideStyle());
   guideCloseTag = kReset;
 }
 
 std::string Xterm256Generator::keywordStartTag(unsigned classIndex) {
-  std::string className;
-  if (currentSyntax && classIndex < currentSyntax->keywordClassNames().size())
-    className = currentSyntax->keywordClassNames()[classIndex];
-  else
-    className = std::string("kw") + static_cast<char>('a' + classIndex % 26);
-  return styleOpenTag(theme.keywordStyle(className));
+  return styleOpenTag(theme.keywordStyle(keywordClassName(currentSyntax, classIndex)));
 }
 
 std::string Xterm256Generator::keywordEndTag(unsigned) { return kReset; }

@@ -17,4 +17,14 @@ void* GlobalUserData(lua_State* L, const char* name, std::size_t* size) {
     return block;
 }
 
+bool CallProtected(lua_State* L, lua_CFunction function) {
+    if (L == nullptr || !lua_checkstack(L, 2)) return false;
+    lua_pushcfunction(L, function);
+    if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
+        lua_pop(L, 1);
+        return false;
+    }
+    return true;
+}
+
 } // namespace LuaBinding

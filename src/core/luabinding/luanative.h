@@ -18,6 +18,12 @@ namespace LuaBinding {
 // (size 0) when the global is absent or holds anything else.
 void* GlobalUserData(lua_State* L, const char* name, std::size_t* size);
 
+// Calls the native function in protected mode, without arguments or
+// results, so that an error it raises cannot escape as a jump. False for a
+// null L, when the stack cannot grow, and when the function raised an error
+// (its message is popped); the stack is as before in every case.
+bool CallProtected(lua_State* L, lua_CFunction function);
+
 } // namespace LuaBinding
 
 #endif

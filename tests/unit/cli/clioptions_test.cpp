@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/tempdir.h"
+
 namespace sorvane {
 namespace {
 
@@ -52,29 +54,7 @@ std::string label(const std::vector<std::string>& args) {
 
 using Strings = std::vector<std::string>;
 
-// A fresh directory below the temporary folder, removed with its files.
-class TempDir {
- public:
-  TempDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/clioptXXXXXX";
-    path_ = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-  }
-  ~TempDir() {
-    if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
-  }
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name, const std::string& content = "x") const {
-    const std::string full = path_ + "/" + name;
-    const std::string::size_type slash = full.rfind('/');
-    std::system(("mkdir -p '" + full.substr(0, slash) + "'").c_str());
-    std::ofstream(full) << content;
-    return full;
-  }
-
- private:
-  std::string path_;
-};
+using testsupport::TempDir;
 
 TEST(CliOptionsTest, OptionTableShape) {
   std::set<int> codes;
@@ -222,12 +202,12 @@ TEST(CliOptionsTest, OutputTypeNamesAndSuffixes) {
     const char* suffix;
   };
   const std::vector<Case> cases = {
-      {"html", 0, ".html"},      {"HTML", 0, ".html"},       {"html5", 0, ".html"},
-      {"", 0, ".html"},          {"xhtml", 1, ".xhtml"},     {"tex", 2, ".tex"},
-      {"LaTeX", 3, ".tex"},      {"rtf", 4, ".rtf"},         {"ansi", 5, ".ansi"},
-      {"esc", 5, ".ansi"},       {"xterm256", 6, ".xterm"},  {"truecolor", 7, ".xterm"},
-      {"svg", 8, ".svg"},        {"bbcode", 9, ".bbcode"},   {"pango", 10, ".html"},
-      {"odt", 11, ".fodt"},
+      {"html", HTML, ".html"},       {"HTML", HTML, ".html"},         {"html5", HTML, ".html"},
+      {"", HTML, ".html"},           {"xhtml", XHTML, ".xhtml"},      {"tex", TEX, ".tex"},
+      {"LaTeX", LATEX, ".tex"},      {"rtf", RTF, ".rtf"},            {"ansi", ANSI, ".ansi"},
+      {"esc", ANSI, ".ansi"},        {"xterm256", XTERM256, ".xterm"}, {"truecolor", TRUECOLOR, ".xterm"},
+      {"svg", SVG, ".svg"},          {"bbcode", BBCODE, ".bbcode"},   {"pango", PANGO, ".html"},
+      {"odt", ODT, ".fodt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -400,16 +380,16 @@ TEST(CliOptionsTest, TerminalDefaultOutputType) {
     int type;
   };
   const std::vector<Case> cases = {
-      {{}, noColour, 0},
-      {{}, colours256, 6},
-      {{}, trueColour, 7},
-      {{"a.c"}, trueColour, 7},
-      {{"a.c", "b.c"}, trueColour, 0},
-      {{"-o", "x.html"}, trueColour, 0},
-      {{"-d", "out"}, trueColour, 0},
-      {{"--output-dir=out"}, trueColour, 0},
-      {{"-O", "html"}, trueColour, 0},
-      {{"-O", "ansi"}, colours256, 5},
+      {{}, noColour, HTML},
+      {{}, colours256, XTERM256},
+      {{}, trueColour, TRUECOLOR},
+      {{"a.c"}, trueColour, TRUECOLOR},
+      {{"a.c", "b.c"}, trueColour, HTML},
+      {{"-o", "x.html"}, trueColour, HTML},
+      {{"-d", "out"}, trueColour, HTML},
+      {{"--output-dir=out"}, trueColour, HTML},
+      {{"-O", "html"}, trueColour, HTML},
+      {{"-O", "ansi"}, colours256, ANSI},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(label(c.args));
@@ -420,7 +400,7 @@ TEST(CliOptionsTest, TerminalDefaultOutputType) {
 
 TEST(CliOptionsTest, EnvironmentPass) {
   Parsed rtf({}, "-O rtf x.c");
-  EXPECT_EQ(rtf->outputType(), 4);
+  EXPECT_EQ(rtf->outputType(), RTF);
   EXPECT_EQ(rtf->inputFiles(), Strings{""});
 
   Parsed input({"b.c"}, "-i a.c");
@@ -433,7 +413,7 @@ TEST(CliOptionsTest, EnvironmentPass) {
   EXPECT_EQ(lists->inputFiles(), (Strings{"a.c", "b.c"}));
 
   Parsed override({"-O", "svg"}, "-O rtf -l");
-  EXPECT_EQ(override->outputType(), 8);
+  EXPECT_EQ(override->outputType(), SVG);
   EXPECT_TRUE(override->lineNumbers());
 
   Parsed spaces({}, " \t-l\n\v-v\r\f  -v ");
@@ -449,12 +429,12 @@ TEST(CliOptionsTest, EnvironmentPass) {
 
   // An output option in the environment keeps the terminal default away.
   Parsed chosen({}, "-O html", trueColour);
-  EXPECT_EQ(chosen->outputType(), 0);
+  EXPECT_EQ(chosen->outputType(), HTML);
 
   // A malformed environment stops before the command line is read.
   Parsed broken({"-O", "svg"}, "--foo");
   EXPECT_TRUE(broken->malformed());
-  EXPECT_EQ(broken->outputType(), 0);
+  EXPECT_EQ(broken->outputType(), HTML);
   EXPECT_EQ(broken.messages.str(),
             "sorvane: unrecognized option `--foo'\nTry 'sorvane --help' for more information.\n");
 }
@@ -487,7 +467,7 @@ TEST(CliOptionsTest, SkipFilter) {
     EXPECT_FALSE(all->batchMode());
     EXPECT_EQ(all->singleOutputFile(), "");
     EXPECT_EQ(all->outputDir(), "out/");
-    EXPECT_EQ(all->outputType(), 0);
+    EXPECT_EQ(all->outputType(), HTML);
   }
 }
 
@@ -629,8 +609,8 @@ TEST(CliOptionsTest, ListingAndForceValues) {
 TEST(CliOptionsTest, SyntaxThemeAndConfigFileValues) {
   TempDir dir;
   ASSERT_FALSE(dir.path().empty());
-  const std::string lang = dir.file("defs/my.lang");
-  const std::string theme = dir.file("mine.theme");
+  const std::string lang = dir.write("defs/my.lang", "x");
+  const std::string theme = dir.write("mine.theme", "x");
 
   Parsed existing({"-S", lang});
   EXPECT_EQ(existing->syntax(), dir.path() + "/defs/my");
@@ -673,9 +653,9 @@ TEST(CliOptionsTest, SyntaxThemeAndConfigFileValues) {
 TEST(CliOptionsTest, BatchPatterns) {
   TempDir dir;
   ASSERT_FALSE(dir.path().empty());
-  dir.file("a.c");
-  dir.file("sub/b.c");
-  dir.file("sub/c.h");
+  dir.write("a.c", "x");
+  dir.write("sub/b.c", "x");
+  dir.write("sub/c.h", "x");
 
   Parsed matched({"-B", dir.path() + "/*.c", "ignored.c"});
   EXPECT_EQ(matched->inputFiles(), (Strings{dir.path() + "/a.c", dir.path() + "/sub/b.c"}));

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/tempdir.h"
+
 namespace sorvane {
 namespace {
 
@@ -21,35 +23,7 @@ using Strings = std::vector<std::string>;
 
 const std::string kConf = std::string(SV_TEST_FIXTURES) + "/cli/conf/";
 
-// A fresh directory below the temporary folder, removed with its files.
-class TempDir {
- public:
-  TempDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/datadirXXXXXX";
-    path_ = mkdtemp(pattern.data()) != nullptr ? pattern + "/" : std::string();
-  }
-  ~TempDir() {
-    if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
-  }
-  // The directory with a trailing '/'.
-  const std::string& path() const { return path_; }
-  // Writes a file below the directory (creating its directories); its path.
-  std::string file(const std::string& name, const std::string& content = "x") const {
-    const std::string full = path_ + name;
-    std::system(("mkdir -p '" + full.substr(0, full.rfind('/')) + "'").c_str());
-    std::ofstream(full) << content;
-    return full;
-  }
-  std::string dir(const std::string& name) const {
-    std::system(("mkdir -p '" + path_ + name + "'").c_str());
-    return path_ + name + "/";
-  }
-
- private:
-  std::string path_;
-};
+using testsupport::TempDir;
 
 // Runs the body with the current directory changed, then changes back.
 template <typename Body>
@@ -136,34 +110,27 @@ TEST(DataDirectoryTest, SearchListForms) {
 }
 
 TEST(DataDirectoryTest, SearchListReadsTheEnvironment) {
-  const char* saved = std::getenv("SORVANE_DATADIR");
-  const std::string savedValue = saved != nullptr ? saved : "";
-  setenv("SORVANE_DATADIR", "/from/env", 1);
+  testsupport::ScopedEnv env("SORVANE_DATADIR", "/from/env");
   DataDirectory data;
   data.initSearchDirs("/first/");
   ASSERT_EQ(data.searchDirs().size(), 3u);
   EXPECT_EQ(data.searchDirs()[1], "/from/env/");
   EXPECT_EQ(data.searchDirs()[2], DataDirectory::programDataDir());
-  if (saved != nullptr) {
-    setenv("SORVANE_DATADIR", savedValue.c_str(), 1);
-  } else {
-    unsetenv("SORVANE_DATADIR");
-  }
 }
 
 TEST(DataDirectoryTest, LookupOrder) {
   TempDir root;
   ASSERT_FALSE(root.path().empty());
-  const std::string first = root.dir("first");
-  const std::string env = root.dir("env");
-  const std::string prog = root.dir("prog");
-  for (const std::string& dir : {first, env, prog}) root.file(dir.substr(root.path().size()) + "langDefs/all.lang");
-  root.file("env/langDefs/both.lang");
-  root.file("prog/langDefs/both.lang");
-  root.file("env/themes/only-env.theme");
-  root.file("prog/themes/base16/b16.theme");
-  root.file("prog/plugins/p.lua");
-  root.file("prog/filetypes.conf");
+  const std::string first = root.makeDir("first") + "/";
+  const std::string env = root.makeDir("env") + "/";
+  const std::string prog = root.makeDir("prog") + "/";
+  for (const char* name : {"first", "env", "prog"}) root.write(std::string(name) + "/langDefs/all.lang", "x");
+  root.write("env/langDefs/both.lang", "x");
+  root.write("prog/langDefs/both.lang", "x");
+  root.write("env/themes/only-env.theme", "x");
+  root.write("prog/themes/base16/b16.theme", "x");
+  root.write("prog/plugins/p.lua", "x");
+  root.write("prog/filetypes.conf", "x");
 
   DataDirectory data;
   data.initSearchDirs(first, env.c_str(), prog);
@@ -189,11 +156,11 @@ TEST(DataDirectoryTest, LookupOrder) {
 TEST(DataDirectoryTest, MissingFilesAreNamedUnderTheFirstDirectory) {
   TempDir root;
   ASSERT_FALSE(root.path().empty());
-  const std::string first = root.dir("first");
-  const std::string prog = root.dir("prog");
-  const std::string work = root.dir("work");
-  root.file("work/langDefs/evil.lang");
-  root.file("work/lsp.conf");
+  const std::string first = root.makeDir("first") + "/";
+  const std::string prog = root.makeDir("prog") + "/";
+  const std::string work = root.makeDir("work") + "/";
+  root.write("work/langDefs/evil.lang", "x");
+  root.write("work/lsp.conf", "x");
 
   inDirectory(work, [&] {
     DataDirectory data;
@@ -215,19 +182,19 @@ TEST(DataDirectoryTest, MissingFilesAreNamedUnderTheFirstDirectory) {
 TEST(DataDirectoryTest, ProgramDataDirectory) {
   TempDir root;
   ASSERT_FALSE(root.path().empty());
-  const std::string bin = root.dir("inst/bin");
+  const std::string bin = root.makeDir("inst/bin") + "/";
   EXPECT_EQ(DataDirectory::dataDirOfProgram(bin), bin);
 
-  root.dir("inst/share/sorvane");
+  root.makeDir("inst/share/sorvane");
   char canonical[PATH_MAX];
-  ASSERT_NE(realpath((root.path() + "inst/share/sorvane").c_str(), canonical), nullptr);
+  ASSERT_NE(realpath(root.file("inst/share/sorvane").c_str(), canonical), nullptr);
   EXPECT_EQ(DataDirectory::dataDirOfProgram(bin), std::string(canonical) + "/");
   EXPECT_EQ(DataDirectory::dataDirOfProgram(bin).find(".."), std::string::npos);
 
   // A file of that name is not a data directory.
-  const std::string other = root.dir("other/bin");
-  root.dir("other/share");
-  root.file("other/share/sorvane");
+  const std::string other = root.makeDir("other/bin") + "/";
+  root.makeDir("other/share");
+  root.write("other/share/sorvane", "x");
   EXPECT_EQ(DataDirectory::dataDirOfProgram(other), other);
 
   EXPECT_EQ(DataDirectory::dataDirOfProgram(""), "");
@@ -236,8 +203,8 @@ TEST(DataDirectoryTest, ProgramDataDirectory) {
 TEST(DataDirectoryTest, ConfigurationReport) {
   TempDir root;
   ASSERT_FALSE(root.path().empty());
-  const std::string prog = root.dir("prog");
-  root.file("prog/filetypes.conf");
+  const std::string prog = root.makeDir("prog") + "/";
+  root.write("prog/filetypes.conf", "x");
 
   DataDirectory twice;
   twice.initSearchDirs(prog, nullptr, prog);
@@ -248,7 +215,7 @@ TEST(DataDirectoryTest, ConfigurationReport) {
 
   // Directories that do not exist are left out of the report.
   DataDirectory some;
-  some.initSearchDirs(root.path() + "none/", "", prog);
+  some.initSearchDirs(root.file("none/"), "", prog);
   std::ostringstream dirs;
   some.printSearchDirs(dirs);
   EXPECT_EQ(dirs.str(), prog + "\n");
@@ -345,12 +312,12 @@ TEST_F(ConfigReaderTest, GuessSyntax) {
   ASSERT_TRUE(data.readFileTypes("filetypes", errors));
   TempDir dir;
   ASSERT_FALSE(dir.path().empty());
-  const std::string python = dir.file("tool", "#!/usr/bin/env python3\nprint(1)\n");
-  const std::string bash = dir.file("run.SH", "#!/bin/bash\r\necho\r\n");
-  const std::string plain = dir.file("README", "Read me first\n");
-  const std::string noNewline = dir.file("script", "#!/bin/zsh");
-  const std::string dash = dir.file("job", "#!/bin/dash\r\nexit\r\n");
-  const std::string known = dir.file("x.h", "#!/usr/bin/python\n");
+  const std::string python = dir.write("tool", "#!/usr/bin/env python3\nprint(1)\n");
+  const std::string bash = dir.write("run.SH", "#!/bin/bash\r\necho\r\n");
+  const std::string plain = dir.write("README", "Read me first\n");
+  const std::string noNewline = dir.write("script", "#!/bin/zsh");
+  const std::string dash = dir.write("job", "#!/bin/dash\r\nexit\r\n");
+  const std::string known = dir.write("x.h", "#!/usr/bin/python\n");
 
   struct Case {
     std::string suffix;
@@ -379,8 +346,8 @@ TEST_F(ConfigReaderTest, GuessSyntax) {
       {"script", noNewline, false, "sh"},
       {"job", dash, false, "dash"},
       {"README", plain, false, "readme"},
-      {"x", dir.path() + "missing", false, "x"},
-      {"", dir.path() + "missing", false, ""},
+      {"x", dir.file("missing"), false, "x"},
+      {"", dir.file("missing"), false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.suffix + " | " + c.path);
@@ -427,7 +394,7 @@ TEST_F(ConfigReaderTest, BadShebangExpressionRaises) {
   ASSERT_TRUE(data.readFileTypes("bad-shebang", errors));
   TempDir dir;
   ASSERT_FALSE(dir.path().empty());
-  const std::string script = dir.file("script", "#!/bin/sh\n");
+  const std::string script = dir.write("script", "#!/bin/sh\n");
   // "(" sorts before "sh", so it is compiled first.
   EXPECT_THROW(data.syntaxFromShebang(script), std::runtime_error);
   // Name and extension matches never compile the expressions.
@@ -473,11 +440,11 @@ TEST_F(ConfigReaderTest, ServerProfiles) {
 TEST_F(ConfigReaderTest, ServerProfileOptions) {
   TempDir dir;
   ASSERT_FALSE(dir.path().empty());
-  dir.file("lsp.conf",
+  dir.write("lsp.conf",
            "Servers = { { Server = 'c', Exec = 'clangd', Syntax = 'c',"
            " Options = { '--log=error', '--pretty', nil, '--never' } } }");
   DataDirectory reader;
-  reader.initSearchDirs(dir.path(), nullptr, std::string());
+  reader.initSearchDirs(dir.path() + "/", nullptr, std::string());
   ASSERT_TRUE(reader.readServerProfiles("lsp", errors));
   EXPECT_EQ(reader.serverProfile("c").options, (Strings{"--log=error", "--pretty"}));
 }

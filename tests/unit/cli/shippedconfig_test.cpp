@@ -1,16 +1,14 @@
 // The configuration files shipped in data/ read cleanly and agree with the
 // shipped definitions.
-#include <fstream>
 #include <sstream>
 #include <string>
-
-#include <stdlib.h>
 
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "cli/datadirectory.h"
+#include "support/tempdir.h"
 
 namespace sorvane {
 namespace {
@@ -61,9 +59,7 @@ TEST_F(ShippedConfigTest, FileTypesNameShippedDefinitions) {
 TEST_F(ShippedConfigTest, FirstLineExpressionsCompileAndMatch) {
   if (!exists(kData + "filetypes.conf")) GTEST_SKIP() << "no data/filetypes.conf yet";
   ASSERT_TRUE(data.readFileTypes("filetypes", errors)) << errors.str();
-  char pattern[] = "/tmp/shippedXXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string dir = pattern;
+  testsupport::TempDir dir;
   struct Case {
     const char* firstLine;
     const char* syntax;
@@ -72,12 +68,9 @@ TEST_F(ShippedConfigTest, FirstLineExpressionsCompileAndMatch) {
                         Case{"#!/usr/bin/env python3", "python"},
                         Case{"<?xml version=\"1.0\"?>", "xml"}}) {
     SCOPED_TRACE(c.firstLine);
-    const std::string path = dir + "/input";
-    std::ofstream(path) << c.firstLine << "\nmore\n";
+    const std::string path = dir.write("input", std::string(c.firstLine) + "\nmore\n");
     EXPECT_NO_THROW(EXPECT_EQ(data.syntaxFromShebang(path), c.syntax));
-    unlink(path.c_str());
   }
-  rmdir(dir.c_str());
 }
 
 TEST_F(ShippedConfigTest, ServerProfilesNameShippedDefinitions) {

@@ -88,7 +88,7 @@ TEST(ServiceStepTest, TakesOneLineAndLeavesTheDocument) {
   };
   for (const StreamCase& c : cases) {
     auto options = makeOptions({"--service-mode"});
-    std::unique_ptr<CodeGenerator> generator(CodeGenerator::createGenerator(0));
+    std::unique_ptr<CodeGenerator> generator(CodeGenerator::createGenerator(HTML));
     CliApp app;
     std::string syntax;
     std::size_t index = 5;
@@ -106,7 +106,7 @@ TEST(ServiceStepTest, TakesOneLineAndLeavesTheDocument) {
 
 TEST(ServiceStepTest, MarkerIsInForceAndComparedUnsigned) {
   auto options = makeOptions({"--service-mode"});
-  std::unique_ptr<CodeGenerator> generator(CodeGenerator::createGenerator(0));
+  std::unique_ptr<CodeGenerator> generator(CodeGenerator::createGenerator(HTML));
   CliApp app;
   std::string syntax;
   std::size_t index = 1;
@@ -125,7 +125,7 @@ TEST(ServiceStepTest, MarkerIsInForceAndComparedUnsigned) {
 
 TEST(ServiceStepTest, WithoutServiceModeReadsAndWritesNothing) {
   auto options = makeOptions({});
-  std::unique_ptr<CodeGenerator> generator(CodeGenerator::createGenerator(0));
+  std::unique_ptr<CodeGenerator> generator(CodeGenerator::createGenerator(HTML));
   CliApp app;
   app.serviceTag = "T";
   std::string syntax = "c";
@@ -185,7 +185,7 @@ TEST(ServiceStepTest, CommandsOfALine) {
   };
   for (const CommandCase& c : cases) {
     auto options = makeOptions({"--service-mode", "-v"});
-    std::unique_ptr<CodeGenerator> generator(CodeGenerator::createGenerator(0));
+    std::unique_ptr<CodeGenerator> generator(CodeGenerator::createGenerator(HTML));
     CliApp app;
     app.serviceTag = "t0";
     std::string syntax = "old";
@@ -204,7 +204,7 @@ TEST(ServiceStepTest, CommandsOfALine) {
 
 TEST(ServiceStepTest, QuietWithoutVerbose) {
   auto options = makeOptions({"--service-mode"});
-  std::unique_ptr<CodeGenerator> generator(CodeGenerator::createGenerator(0));
+  std::unique_ptr<CodeGenerator> generator(CodeGenerator::createGenerator(HTML));
   CliApp app;
   std::string syntax;
   std::size_t index = 1;

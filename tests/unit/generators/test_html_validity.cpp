@@ -19,16 +19,12 @@ using generatortest::shellQuote;
 using generatortest::TempDir;
 using generatortest::ToolResult;
 
-std::string sourcePath(const std::string& relative) { return std::string(SV_SOURCE_DIR) + "/" + relative; }
-
-struct Input {
-  std::string path;
-  std::string definition;
-};
+using generatortest::InputFile;
+using generatortest::sourcePath;
 
 // Real files of the project with the definitions of its data directory,
 // and a fixture full of markup characters, control bytes and UTF-8.
-std::vector<Input> realInputs() {
+std::vector<InputFile> realInputs() {
   return {
       {sourcePath("src/core/engine/conversion.cpp"), sourcePath("data/langDefs/cpp.lang")},
       {sourcePath("src/core/engine/codegenerator.h"), sourcePath("data/langDefs/cpp.lang")},
@@ -77,7 +73,7 @@ std::vector<std::string> writeOutputs(int outputType, const Variant& variant, co
                                       const std::string& suffix) {
   std::vector<std::string> written;
   int n = 0;
-  for (const Input& input : realInputs()) {
+  for (const InputFile& input : realInputs()) {
     std::unique_ptr<CodeGenerator> generator = makeGenerator(outputType, variant.configure);
     if (!generator) return written;
     EXPECT_EQ(generator->loadSyntax(input.definition), 0) << input.definition;

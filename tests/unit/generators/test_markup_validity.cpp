@@ -19,14 +19,10 @@ using generatortest::shellQuote;
 using generatortest::TempDir;
 using generatortest::ToolResult;
 
-std::string sourcePath(const std::string& relative) { return std::string(SV_SOURCE_DIR) + "/" + relative; }
+using generatortest::InputFile;
+using generatortest::sourcePath;
 
-struct Input {
-  std::string path;
-  std::string definition;
-};
-
-std::vector<Input> inputs(const std::string& awkward) {
+std::vector<InputFile> inputs(const std::string& awkward) {
   return {
       {sourcePath("src/core/generators/svggenerator.cpp"), sourcePath("data/langDefs/cpp.lang")},
       {sourcePath("src/core/engine/codegenerator.h"), sourcePath("data/langDefs/cpp.lang")},
@@ -78,7 +74,7 @@ void expectWellFormed(int outputType, const std::string& awkward,
     std::unique_ptr<CodeGenerator> generator =
         generatortest::newGenerator(outputType, variant.configure, variant.theme);
     ASSERT_TRUE(generator) << variant.name;
-    for (const Input& input : inputs(awkward)) {
+    for (const InputFile& input : inputs(awkward)) {
       ASSERT_EQ(generator->loadSyntax(input.definition), 0) << input.definition;
       const std::string output = generator->convertFileToString(input.path);
       ASSERT_FALSE(output.empty()) << input.path;

@@ -362,14 +362,11 @@ TEST(OdtValidity, DocumentsAreWellFormed) {
   const std::string odd = dir.write("odd.lang",
                                     "Description = \"odd\"\nKeywords = {\n"
                                     "  { Id = -62, List = { \"q\" } },\n  { Id = -60, List = { \"lt\" } },\n}\n");
-  const std::string source = std::string(SV_SOURCE_DIR) + "/src/core/generators/odtgenerator.cpp";
-  const struct {
-    std::string path;
-    std::string definition;
-  } inputs[] = {
+  const generatortest::InputFile inputs[] = {
       {generatortest::awkwardInput(), kitDefinition()},
-      {generatortest::awkwardInput(), std::string(SV_SOURCE_DIR) + "/data/langDefs/c.lang"},
-      {source, std::string(SV_SOURCE_DIR) + "/data/langDefs/cpp.lang"},
+      {generatortest::awkwardInput(), generatortest::sourcePath("data/langDefs/c.lang")},
+      {generatortest::sourcePath("src/core/generators/odtgenerator.cpp"),
+       generatortest::sourcePath("data/langDefs/cpp.lang")},
       {officeFixture("sample.c"), kitDefinition()},
       {officeFixture("sample.c"), odd},
   };

@@ -407,7 +407,7 @@ TEST(RtfDocument, GroupsBalanceInEveryVariant) {
        }},
   };
   const std::string sources[] = {generatortest::awkwardInput(), officeFixture("sample.c"),
-                                 std::string(SV_SOURCE_DIR) + "/src/core/generators/rtfgenerator.cpp"};
+                                 generatortest::sourcePath("src/core/generators/rtfgenerator.cpp")};
   for (const auto& variant : variants) {
     std::unique_ptr<CodeGenerator> rtf = generatortest::makeGenerator(RTF, variant.configure);
     ASSERT_TRUE(rtf);

@@ -18,16 +18,12 @@ using generatortest::shellQuote;
 using generatortest::TempDir;
 using generatortest::ToolResult;
 
-std::string sourcePath(const std::string& relative) { return std::string(SV_SOURCE_DIR) + "/" + relative; }
-
-struct Input {
-  std::string path;
-  std::string definition;
-};
+using generatortest::InputFile;
+using generatortest::sourcePath;
 
 // Sources of the project and the small fixture (ISO 8859-1 letters, every
 // special character of both formats).
-std::vector<Input> realInputs() {
+std::vector<InputFile> realInputs() {
   return {
       {sourcePath("src/core/generators/latexgenerator.cpp"), sourcePath("data/langDefs/cpp.lang")},
       {sourcePath("src/core/generators/texgenerator.h"), sourcePath("data/langDefs/cpp.lang")},
@@ -44,7 +40,7 @@ struct Variant {
 // embedded, is written beside the document.
 void typesetAll(int outputType, const std::string& engineCommand, const std::vector<Variant>& variants) {
   for (const Variant& variant : variants) {
-    for (const Input& input : realInputs()) {
+    for (const InputFile& input : realInputs()) {
       TempDir dir;
       std::unique_ptr<CodeGenerator> generator = makeGenerator(outputType, [&](CodeGenerator& g) {
         g.setStyleFileName("sorvane.sty");

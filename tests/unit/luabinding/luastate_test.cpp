@@ -397,6 +397,24 @@ TEST(LuaConvert, UserDataKeepsBytesNotMetatable) {
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
+TEST(LuaNative, CallProtectedCatchesErrors) {
+    LuaState state;
+    lua_State* L = state.handle();
+    lua_pushinteger(L, 7);
+    const lua_CFunction setsGlobal = [](lua_State* S) {
+        lua_pushinteger(S, 42);
+        lua_setglobal(S, "Marked");
+        return 0;
+    };
+    EXPECT_TRUE(CallProtected(L, setsGlobal));
+    EXPECT_EQ(state["Marked"].read(), LuaValue(42));
+    const lua_CFunction raises = [](lua_State* S) { return luaL_error(S, "refused"); };
+    EXPECT_FALSE(CallProtected(L, raises));
+    EXPECT_FALSE(CallProtected(nullptr, setsGlobal));
+    ASSERT_EQ(lua_gettop(L), 1);
+    EXPECT_EQ(lua_tointeger(L, 1), 7);
+}
+
 TEST(LuaConvert, UnsupportedKindsAreRefused) {
     LuaState state;
     lua_State* L = state.handle();

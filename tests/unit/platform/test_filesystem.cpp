@@ -5,66 +5,37 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/platform.h"
+#include "support/tempdir.h"
 
 namespace sorvane {
 namespace {
 
 using Paths = std::vector<std::string>;
 
-// Sets an environment variable for the scope and restores it afterwards.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    const char* old = std::getenv(name);
-    hadValue_ = old != nullptr;
-    if (old) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (hadValue_) {
-      setenv(name_.c_str(), old_.c_str(), 1);
-    } else {
-      unsetenv(name_.c_str());
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  std::string name_;
-  std::string old_;
-  bool hadValue_ = false;
-};
+using testsupport::ScopedEnv;
 
 // A fresh directory tree under the system's temporary directory, removed
 // (permissions restored first) at the end of each test.
 class TempTree : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string base = (tmp && *tmp) ? tmp : "/tmp";
-    std::string templ = base + "/svtest_XXXXXX";
-    ASSERT_NE(mkdtemp(&templ[0]), nullptr) << std::strerror(errno);
-    root_ = templ;
+    tree_.emplace("svtest_");
+    root_ = tree_->path();
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     oldCwd_ = cwd;
   }
 
   void TearDown() override {
-    if (chdir(oldCwd_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << oldCwd_;
-    const std::string command = "chmod -R u+rwx '" + root_ + "' 2>/dev/null; rm -rf '" + root_ + "'";
-    if (std::system(command.c_str()) != 0) ADD_FAILURE() << "cannot remove " << root_;
+    if (!oldCwd_.empty() && chdir(oldCwd_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << oldCwd_;
+    tree_.reset();
+    if (!root_.empty() && access(root_.c_str(), F_OK) == 0) ADD_FAILURE() << "cannot remove " << root_;
   }
 
   std::string path(const std::string& relative) const { return root_ + kPathSeparator + relative; }
@@ -89,6 +60,7 @@ class TempTree : public ::testing::Test {
     return out;
   }
 
+  std::optional<testsupport::TempDir> tree_;
   std::string root_;
   std::string oldCwd_;
 };

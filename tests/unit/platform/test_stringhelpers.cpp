@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
+#include <cstdint>
 #include <string>
 
 #include "engine/stringhelpers.h"
@@ -188,6 +190,58 @@ TEST(PrintableText, LengthIsClampedToText) {
       {INT64_MAX, "a?bc"}, {INT64_MIN, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(printableText(c.length, "a\nbc"), c.expected) << c.length;
+}
+
+TEST(LeadingNumber, ReadsLikeStreamExtraction) {
+  const struct {
+    std::string text;
+    bool found;
+    bool negative;
+    unsigned long long magnitude;
+  } cases[] = {
+      {"42", true, false, 42},
+      {" \t\n\v\f\r-17px", true, true, 17},
+      {"+0009", true, false, 9},
+      {"-0", true, true, 0},
+      {"", false, false, 0},
+      {"-", false, true, 0},
+      {"+ 5", false, false, 0},
+      {"x12", false, false, 0},
+      {"1.5", true, false, 1},
+      // No locale: a non-breaking space is no white space.
+      {"\xA0" "7", false, false, 0},
+      {"18446744073709551615", true, false, 18446744073709551615ULL},
+      {"99999999999999999999999", true, false, 18446744073709551615ULL},
+  };
+  for (const auto& c : cases) {
+    const LeadingNumber number = readLeadingNumber(c.text);
+    EXPECT_EQ(number.found, c.found) << c.text;
+    EXPECT_EQ(number.negative, c.negative) << c.text;
+    EXPECT_EQ(number.magnitude, c.magnitude) << c.text;
+  }
+}
+
+TEST(LeadingNumber, ClampsToRange) {
+  const struct {
+    std::string text;
+    long long low, high;
+    long long expected;
+  } cases[] = {
+      {"250", 0, 255, 250},     {"256", 0, 255, 255},       {"-3", 0, 255, 0},
+      {"-3", -2, 255, -2},      {"-2", -2, 255, -2},        {"abc", -5, 5, 0},
+      {"-9223372036854775808", INT64_MIN, INT64_MAX, INT64_MIN},
+      {"-99999999999999999999", INT64_MIN, INT64_MAX, INT64_MIN},
+      {"9223372036854775808", INT64_MIN, INT64_MAX, INT64_MAX},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(clampNumber(readLeadingNumber(c.text), c.low, c.high), c.expected) << c.text;
+
+  EXPECT_EQ(leadingInt("2147483647"), INT_MAX);
+  EXPECT_EQ(leadingInt("2147483648"), INT_MAX);
+  EXPECT_EQ(leadingInt("-2147483648"), INT_MIN);
+  EXPECT_EQ(leadingInt("-99999999999"), INT_MIN);
+  EXPECT_EQ(leadingInt(" 12pt"), 12);
+  EXPECT_EQ(leadingInt("pt"), 0);
 }
 
 }  // namespace

@@ -6,41 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <map>
 #include <string>
 
 #include "engine/platform.h"
+#include "support/tempdir.h"
 
 namespace sorvane {
 namespace {
 
-// Sets or clears environment variables for the scope and restores them.
-class EnvGuard {
- public:
-  void set(const char* name, const char* value) {
-    if (!saved_.count(name)) {
-      const char* old = std::getenv(name);
-      saved_[name] = old ? std::make_pair(true, std::string(old)) : std::make_pair(false, std::string());
-    }
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~EnvGuard() {
-    for (const auto& [name, value] : saved_) {
-      if (value.first) {
-        setenv(name.c_str(), value.second.c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  }
-
- private:
-  std::map<std::string, std::pair<bool, std::string>> saved_;
-};
+using testsupport::ScopedEnv;
 
 // Puts the given descriptor in place of standard output for the scope.
 class StdoutSwap {
@@ -108,7 +82,7 @@ TEST(TerminalColourSupport, FromEnvironmentOnATerminal) {
       {"", "", 0},
   };
   for (const auto& c : cases) {
-    EnvGuard env;
+    ScopedEnv env;
     env.set("COLORTERM", c.colorterm);
     env.set("TERM", c.term);
     int answer;
@@ -124,7 +98,7 @@ TEST(TerminalColourSupport, FromEnvironmentOnATerminal) {
 TEST(TerminalColourSupport, ZeroWhenNotATerminal) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
-  EnvGuard env;
+  ScopedEnv env;
   env.set("COLORTERM", "truecolor");
   env.set("TERM", "xterm-256color");
   int answer;
@@ -161,7 +135,7 @@ TEST(TerminalHasDarkBackground, FromColourFgBg) {
       {"15;99999999999", true},
   };
   for (const auto& c : cases) {
-    EnvGuard env;
+    ScopedEnv env;
     env.set("COLORFGBG", c.value);
     EXPECT_EQ(terminalHasDarkBackground(), c.dark) << (c.value ? c.value : "(unset)");
   }

@@ -1,0 +1,35 @@
+// Texts shared by the TeX and LaTeX outputs: comment lines and file names
+// from outside, and the macro definitions of a theme that open the style
+// definition of both formats.
+#ifndef SORVANE_GENERATORS_TEXSTYLE_H
+#define SORVANE_GENERATORS_TEXSTYLE_H
+
+#include <cstddef>
+#include <string>
+
+#include "definitions/colourtheme.h"
+#include "generators/tagelements.h"
+
+namespace sorvane {
+
+// Text from outside for a TeX comment line: line breaks as blanks, so that
+// the text cannot leave the comment.
+std::string texCommentText(const std::string& text);
+
+// A file name for "\input": line breaks, control bytes and the characters
+// that would end or break the argument ("\", "{", "}", "%", "#") left out.
+std::string texFileNameText(const std::string& name);
+
+// Builds one macro definition of the style definition from a short name
+// and a style.
+using TexStyleMacro = std::string (*)(const std::string& name, const TokenStyle& style);
+
+// The theme comment ("% sorvane theme: " and the description), then
+// macro(name, style) of the count elements in their order, of the guides
+// ("gui") when indentGuides is set and of the theme's keyword styles.
+std::string texStyleMacros(const ColourTheme& theme, const ThemeElement* elements, std::size_t count,
+                           bool indentGuides, TexStyleMacro macro);
+
+}  // namespace sorvane
+
+#endif  // SORVANE_GENERATORS_TEXSTYLE_H

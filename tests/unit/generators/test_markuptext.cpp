@@ -1,0 +1,131 @@
+// The texts shared by the markup and TeX outputs and the tag elements:
+// entities, forbidden control bytes, section and comment splitting, sizes,
+// CSS declarations, TeX macro lists and keyword class names.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "generators/markuptext.h"
+#include "generators/tagelements.h"
+#include "generators/texstyle.h"
+#include "support/generatorkit.h"
+
+namespace sorvane {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(MarkupText, CharactersAndAttributes) {
+  const struct {
+    unsigned char c;
+    std::string text;
+  } cases[] = {
+      {' ', "_"},       {'"', "&quot;"},   {'&', "&amp;"},    {'<', "&lt;"},   {'>', "&gt;"},
+      {'\'', "'"},      {'\t', "\t"},      {'\n', "\n"},      {'\r', "\r"},    {0x00, "&#xFFFD;"},
+      {0x1F, "&#xFFFD;"}, {0x0B, "&#xFFFD;"}, {0x7F, "\x7F"}, {0xC3, "\xC3"},  {'a', "a"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(xmlCharText(c.c, "_"), c.text) << int(c.c);
+    EXPECT_EQ(isXmlForbiddenControl(c.c), c.text == "&#xFFFD;") << int(c.c);
+  }
+
+  const std::string text = "a\"b&c<d>e\x01\tf\x1Fg\x7F"s;
+  EXPECT_EQ(xmlAttributeText(text), "a&quot;b&amp;c&lt;d&gt;e\x01\tf\x1Fg\x7F");
+  EXPECT_EQ(xmlCleanAttributeText(text), "a&quot;b&amp;c&lt;d&gt;e&#xFFFD;\tf&#xFFFD;g\x7F");
+  EXPECT_EQ(xmlCleanAttributeText("\0x"s), "&#xFFFD;x");
+}
+
+TEST(MarkupText, SectionsAndCommentsCannotCloseEarly) {
+  const struct {
+    std::string text;
+    std::string section;
+    std::string comment;
+  } cases[] = {
+      {"plain", "plain", "plain"},
+      {"a]]>b", "a]]]]><![CDATA[>b", "a]]>b"},
+      {"]]>]]>", "]]]]><![CDATA[>]]]]><![CDATA[>", "]]>]]>"},
+      {"]]]>>", "]]]]]><![CDATA[>>", "]]]>>"},
+      {"]]", "]]", "]]"},
+      {"a*/b", "a*/b", "a* /b"},
+      {"*/*/", "*/*/", "* /* /"},
+      {"**//", "**//", "** //"},
+      {"/* x */", "/* x */", "/* x * /"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(characterDataSafe(c.text), c.section) << c.text;
+    EXPECT_EQ(cssCommentSafe(c.text), c.comment) << c.text;
+  }
+}
+
+TEST(MarkupText, SizesAndColours) {
+  const struct {
+    std::string size;
+    std::string points;
+  } sizes[] = {
+      {"10", "10pt"}, {"1.5", "1.5pt"}, {"", "pt"}, {"12px", "12px"}, {"-3", "-3"}, {"large", "large"},
+  };
+  for (const auto& s : sizes) EXPECT_EQ(sizeInPoints(s.size), s.points) << s.size;
+
+  EXPECT_EQ(hexColour(RgbColour(0, 128, 255)), "0080ff");
+  EXPECT_EQ(hexColour(RgbColour(-5, 300, 10)), "00ff0a");
+}
+
+TEST(MarkupText, CssDeclarations) {
+  TokenStyle plain(RgbColour(1, 2, 3), false, false, false);
+  TokenStyle flags(RgbColour(255, 0, 0), true, true, true);
+  TokenStyle custom(RgbColour(0, 0, 0), true, false, false);
+  custom.setCustomStyle("content:'x'");
+  TokenStyle customOnly = custom;
+  customOnly.setCustomOnly(true);
+  TokenStyle emptyCustomOnly = plain;
+  emptyCustomOnly.setCustomOnly(true);
+
+  EXPECT_EQ(cssDeclarations("color", plain), "color:#010203");
+  EXPECT_EQ(cssDeclarations("fill", flags),
+            "fill:#ff0000; font-weight:bold; font-style:italic; text-decoration:underline");
+  EXPECT_EQ(cssDeclarations("color", custom), "color:#000000; font-weight:bold; content:'x'");
+  EXPECT_EQ(cssDeclarations("color", customOnly), "content:'x'");
+  EXPECT_EQ(cssDeclarations("color", emptyCustomOnly), "");
+}
+
+std::string bracketMacro(const std::string& name, const TokenStyle& style) {
+  return "[" + name + (style.isBold() ? " bold" : "") + "]";
+}
+
+TEST(TexStyle, MacrosInOrderWithGuidesAndKeywords) {
+  ColourTheme theme;
+  ASSERT_TRUE(theme.load(generatortest::kitTheme()));
+  const ThemeElement elements[] = {kTagElements[2], kTagElements[0]};
+  const std::string head = "% sorvane theme: Generator kit\n[num][def]";
+  const std::string keywords = "[kwa bold][kwb][kwc]";
+  EXPECT_EQ(texStyleMacros(theme, elements, 2, false, &bracketMacro), head + keywords);
+  EXPECT_EQ(texStyleMacros(theme, elements, 2, true, &bracketMacro), head + "[gui]" + keywords);
+
+  EXPECT_EQ(texCommentText("one\ntwo\r\nthree"), "one two  three");
+  EXPECT_EQ(texFileNameText("a\\b{c}d%e#f\ng\x7Fh.sty"), "abcdefgh.sty");
+}
+
+TEST(TagElements, IndexOrderAndKeywordClassNames) {
+  const char* const names[kFixedTagCount] = {"def", "sng", "num", "slc", "com", "esc", "ppc",
+                                             "pps", "lin", "opt", "ipl", "err", "erm"};
+  for (std::size_t i = 0; i < kFixedTagCount; ++i) EXPECT_STREQ(kTagElements[i].name, names[i]) << i;
+  EXPECT_EQ(kTagElements[SYNTAX_ERROR].style, &ColourTheme::errorStyle);
+  EXPECT_EQ(kTagElements[ERROR_MESSAGE].style, &ColourTheme::errorMessageStyle);
+
+  EXPECT_EQ(keywordClassName(nullptr, 0), "kwa");
+  EXPECT_EQ(keywordClassName(nullptr, 25), "kwz");
+  EXPECT_EQ(keywordClassName(nullptr, 26), "kwa");
+
+  // The definition's own names, then the letters past its three classes.
+  std::unique_ptr<CodeGenerator> generator = generatortest::makeGenerator(HTML);
+  ASSERT_TRUE(generator);
+  ASSERT_EQ(generator->loadSyntax(generatortest::kitDefinition()), 0);
+  const LanguageDefinition* definition = generator->currentDefinition();
+  ASSERT_EQ(definition->keywordClassNames().size(), 3u);
+  EXPECT_EQ(keywordClassName(definition, 1), "kwb");
+  EXPECT_EQ(keywordClassName(definition, 3), "kwd");
+}
+
+}  // namespace
+}  // namespace sorvane
