@@ -528,6 +528,8 @@ class CodeGenerator {
   void tokenLoop();
   // The document copied line by line for definitions that disable colouring.
   void copyWithoutColouring();
+  // Ends the document's last line as the trailing-newline mode says.
+  void writeFinalLineEnd();
   // Makes the host definition current again when the document ended inside
   // an embedded section; empties the nested-syntax stack.
   void leaveEmbeddedSections();

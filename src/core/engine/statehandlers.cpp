@@ -265,6 +265,11 @@ void CodeGenerator::tokenLoop() {
     }
   }
 
+  writeFinalLineEnd();
+  leaveEmbeddedSections();
+}
+
+void CodeGenerator::writeFinalLineEnd() {
   if (trailingNewlineMode == 0)
     addNewline = true;
   else if (trailingNewlineMode == 2)
@@ -273,8 +278,6 @@ void CodeGenerator::tokenLoop() {
     addNewline = false;
   put(*out, lineEndText());
   out->flush();
-
-  leaveEmbeddedSections();
 }
 
 void CodeGenerator::copyWithoutColouring() {
@@ -284,15 +287,17 @@ void CodeGenerator::copyWithoutColouring() {
   for (int skip = firstLine - 1; skip > 0 && !ended; --skip)
     ended = readInputLine(text);
   while (!ended && lineNumber != static_cast<std::uint32_t>(lineLimit)) {
-    if (readInputLine(text))
+    if (readInputLine(text)) {
+      ++lineNumber;  // the fetch that meets the end counts, as in the token loop
       break;
+    }
     ++lineNumber;
     printLineNumber = true;
     emitLineStart(lineNumber > 1);
     flushPending(4);
     writeTokenText(*out, text);
   }
-  out->flush();
+  writeFinalLineEnd();
 }
 
 // ---- simple handlers ----

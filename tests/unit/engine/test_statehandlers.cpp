@@ -50,7 +50,12 @@ TEST(TokenLoop, EmptyInputOfTerminalFormatsHasNoStandardClose) {
 }
 
 TEST(TokenLoop, DisabledColouringCopiesTheRangeEscaped) {
-  EXPECT_EQ(convert("disabled.lang", "if <a>\nb\n"), "if &lt;a&gt;\nb");
+  EXPECT_EQ(convert("disabled.lang", "if <a>\nb\n"), "if &lt;a&gt;\nb\n");
+  // The trailing-newline mode holds for the copy too.
+  EXPECT_EQ(convert("disabled.lang", "if <a>\nb\n", [](ScannerGenerator& g) { g.setTrailingNewlineMode(1); }),
+            "if &lt;a&gt;\nb");
+  EXPECT_EQ(convert("disabled.lang", "a", [](ScannerGenerator& g) { g.setTrailingNewlineMode(2); }), "a\n");
+  EXPECT_EQ(convert("disabled.lang", "", [](ScannerGenerator& g) { g.setTrailingNewlineMode(2); }), "");
   EXPECT_EQ(convert("disabled.lang", "l1\nl2 <if>\nl3\nl4\n",
                     [](ScannerGenerator& g) {
                       g.setFirstLine(2);
@@ -58,7 +63,7 @@ TEST(TokenLoop, DisabledColouringCopiesTheRangeEscaped) {
                       g.setLineNumbering(true, 2);
                       g.setLineNumberWidth(2);
                     }),
-            "<lin> 2 </lin>l2 &lt;if&gt;\n<lin> 3 </lin>l3");
+            "<lin> 2 </lin>l2 &lt;if&gt;\n<lin> 3 </lin>l3\n");
 }
 
 TEST(TokenLoop, DeepRecursionOfAUserPatternOnALongLineSurvives) {

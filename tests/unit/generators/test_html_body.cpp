@@ -243,12 +243,12 @@ TEST(HtmlLineEnd, ListItemsAreClosedOnlyWhenOpened) {
               g.setLineNumbering(true, 1);
             }, true),
             "<ol class=\"sv\">\n\n</ol>");
-  // A copy without colouring has no line end after its last line.
+  // A copy without colouring ends its last line like a converted text.
   EXPECT_EQ(bodyText("a\nb\n", [](CodeGenerator& g) {
               g.setOrderedList(true);
               g.setLineNumbering(true, 1);
             }, true, generatortest::noColourDefinition()),
-            "<ol class=\"sv\">\n<li class=\"sv\">a</li>\n<li class=\"sv\">b</li></ol>");
+            "<ol class=\"sv\">\n<li class=\"sv\">a</li>\n<li class=\"sv\">b</li>\n</ol>");
 }
 
 }  // namespace

@@ -390,7 +390,7 @@ TEST(SvgBody, LineEndCarriesTheErrorMessageAndNoNewline) {
 TEST(SvgBody, TextWithoutColouringKeepsOneElementPerLine) {
   const std::string body = fragmentOf("a <b>\nc\n", nullptr, generatortest::noColourDefinition());
   EXPECT_EQ(body, std::string(kGroupOpen) + "<text x=\"10\" y=\"20\">a&#160;&lt;b&gt;</text>\n"
-                      "<text x=\"10\" y=\"40\">c</text>\n</g>\n");
+                      "<text x=\"10\" y=\"40\">c</text>\n<text x=\"10\" y=\"60\"></text>\n</g>\n");
 }
 
 TEST(SvgFactory, CreatesTheSvgGenerator) {

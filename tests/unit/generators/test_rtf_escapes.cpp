@@ -58,8 +58,9 @@ TEST(RtfEscapes, TokenTextOfAWholeDocument) {
       // Without UTF-8 mode a UTF-8 sequence is two bytes of their own.
       {"\xc3\xa9", "\xc3\xa9"},
   };
+  // The copy ends its last line like a converted text.
   for (const auto& c : cases)
-    EXPECT_EQ(copiedBody(c.input), c.body) << c.input;
+    EXPECT_EQ(copiedBody(c.input), std::string(c.body) + "}\\par\\pard\n\\cbpat1{") << c.input;
 }
 
 TEST(RtfEscapes, UnicodeEscapes) {
