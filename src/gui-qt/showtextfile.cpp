@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTextCursor>
 #include <QTextStream>
 
@@ -23,12 +24,15 @@ bool ShowTextFile::loadTextFile(const QString& name) {
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return file.exists();
   QTextStream in(&file);
   in.setCodec("UTF-8");
+  QStringList lines;
   while (!in.atEnd()) {
     const QString line = in.readLine();
     // AsciiDoc attribute and comment lines
     if (line.startsWith(QLatin1Char(':')) || line.startsWith(QLatin1String("//"))) continue;
-    ui->textBrowser->append(line);
+    lines << line;
   }
+  // Plain text: a line holding markup is shown as it stands.
+  ui->textBrowser->setPlainText(lines.join(QLatin1Char('\n')));
   ui->lbTitle->setText(name);
   ui->textBrowser->moveCursor(QTextCursor::Start);
   ui->textBrowser->verticalScrollBar()->setValue(ui->textBrowser->verticalScrollBar()->minimum());
@@ -36,7 +40,7 @@ bool ShowTextFile::loadTextFile(const QString& name) {
 }
 
 void ShowTextFile::setContent(const QString& text, const QString& title) {
-  ui->textBrowser->setText(text);
+  ui->textBrowser->setPlainText(text);
   ui->lbTitle->setText(title);
 }
 

@@ -327,6 +327,13 @@ TEST_F(HelpTest, ViewerLeavesOutAttributeAndCommentLines) {
   EXPECT_EQ(viewer.content(), "= Title\n\n :not an attribute\n/ one slash\nlast line");
 }
 
+TEST_F(HelpTest, ViewerShowsMarkupAsText) {
+  writeData("README_PLUGINS.adoc", "return '<span class=\"todo\">' .. token .. '</span>'\n<b>bold?</b>\n");
+  ShowTextFile viewer;
+  ASSERT_TRUE(viewer.loadTextFile("README_PLUGINS.adoc"));
+  EXPECT_EQ(viewer.content(), "return '<span class=\"todo\">' .. token .. '</span>'\n<b>bold?</b>");
+}
+
 TEST_F(HelpTest, ViewerOfMissingDocumentStaysEmpty) {
   ShowTextFile viewer;
   EXPECT_FALSE(viewer.loadTextFile("ChangeLog.adoc"));
