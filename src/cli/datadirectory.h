@@ -88,13 +88,6 @@ class DataDirectory {
   // and a line feed to errors and returns false, keeping what was read.
   bool readFileTypes(const std::string& configName, std::ostream& errors = std::cerr);
 
-  // Adds entry[key][1], entry[key][2], ... (up to the first nil) to map
-  // with the value syntax, unless the map holds the text already.
-  // Raises LuaBinding::TypeMismatchError for a non-table list or a
-  // non-string element.
-  static void readLuaStringList(const std::string& key, const std::string& syntax,
-                                const LuaBinding::LuaValue& entry, SyntaxMap& map);
-
   // The syntax for an input: by file name, by lower-cased suffix, the
   // suffix itself when takeSuffix, by first line, else the lower-cased
   // suffix. firstLineFromStdin takes the first line from standard input;

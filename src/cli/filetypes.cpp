@@ -6,6 +6,7 @@
 #include <boost/xpressive/xpressive.hpp>
 
 #include "cli/datadirectory.h"
+#include "definitions/configscript.h"
 #include "engine/stringhelpers.h"
 #include "luabinding/luabinding.h"
 
@@ -21,39 +22,22 @@ void dropCarriageReturn(std::string& line) {
 }  // namespace
 
 bool DataDirectory::readFileTypes(const std::string& configName, std::ostream& errors) {
-  using LuaBinding::LuaValue;
   try {
-    LuaBinding::LuaState state(true);
-    state.runChunk(false, confPath(configName));
-    for (int i = 1;; ++i) {
-      const LuaValue entry = state["FileMapping"][LuaValue(i)].read();
-      if (entry.isNil()) return true;
-
-      const std::string syntax = entry["Lang"].toString();
-      if (!entry["Extensions"].isNil()) {
-        readLuaStringList("Extensions", syntax, entry, extensionSyntaxes_);
-      } else if (!entry["Filenames"].isNil()) {
-        readLuaStringList("Filenames", syntax, entry, fileNameSyntaxes_);
-      } else if (!entry["Shebang"].isNil()) {
-        shebangSyntaxes_.emplace(entry["Shebang"].toString(), syntax);
-      } else if (!entry["EncodingHint"].isNil()) {
-        encodingHints_.emplace(syntax, entry["EncodingHint"].toString());
-      }
-    }
+    readConfigList(confPath(configName), "FileMapping", [this](const LuaBinding::LuaValue& entry) {
+      readFileMappingEntry(entry, [this](FileMappingKind kind, const std::string& key,
+                                         const std::string& syntax) {
+        switch (kind) {
+          case FileMappingKind::kExtension: extensionSyntaxes_.emplace(key, syntax); break;
+          case FileMappingKind::kFileName: fileNameSyntaxes_.emplace(key, syntax); break;
+          case FileMappingKind::kShebang: shebangSyntaxes_.emplace(key, syntax); break;
+          case FileMappingKind::kEncodingHint: encodingHints_.emplace(syntax, key); break;
+        }
+      });
+    });
+    return true;
   } catch (const LuaBinding::LuaError& error) {
     errors << printableText(error.what()) << "\n";
     return false;
-  }
-}
-
-void DataDirectory::readLuaStringList(const std::string& key, const std::string& syntax,
-                                      const LuaBinding::LuaValue& entry, SyntaxMap& map) {
-  using LuaBinding::LuaValue;
-  const LuaValue& list = entry[LuaValue(key)];
-  for (int j = 1;; ++j) {
-    const LuaValue& item = list[LuaValue(j)];
-    if (item.isNil()) return;
-    map.emplace(item.toString(), syntax);
   }
 }
 

@@ -132,11 +132,6 @@ class MainWindow : public QMainWindow {
   static std::string baseName(const std::string& path);
   // Reads filetypes.conf into the file-type maps; false after a Lua error.
   bool readFileTypes();
-  // Adds entry[key][1], entry[key][2], ... up to the first nil to map, each
-  // with the value syntax.
-  static void readLuaStringList(const std::string& key, const std::string& syntax,
-                                const LuaBinding::LuaValue& entry,
-                                std::multimap<std::string, std::string>& map);
   // The syntax name of an input: file name, extension (asking the user when
   // several syntaxes claim it), first line, else the lower-cased suffix.
   std::string syntaxForFile(const std::string& suffix, const std::string& path);

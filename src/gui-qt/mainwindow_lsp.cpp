@@ -14,41 +14,19 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include "definitions/configscript.h"
 #include "engine/codegenerator.h"
 #include "generators/htmlgenerator.h"
 #include "luabinding/luabinding.h"
 #include "ui_mainwindow.h"
 
 bool MainWindow::readServerProfiles() {
-  using LuaBinding::LuaValue;
   const std::string path =
       QFile::encodeName(shortPathName(dataFilePath(QStringLiteral("lsp.conf")))).toStdString();
   QString failure;
   try {
-    LuaBinding::LuaState state(true);
-    state.runChunk(false, path);
-    for (int i = 1;; ++i) {
-      const LuaValue entry = state["Servers"][LuaValue(i)].read();
-      if (entry.isNil()) return true;
-
-      LanguageServerProfile profile;
-      profile.name = entry["Server"].toString();
-      profile.executable = entry["Exec"].toString();
-      profile.syntax = entry["Syntax"].toString();
-      const LuaValue& options = entry["Options"];
-      if (!options.isNil()) {
-        for (int j = 1;; ++j) {
-          const LuaValue& option = options[LuaValue(j)];
-          if (option.isNil()) break;
-          profile.options.push_back(option.toString());
-        }
-      }
-      const LuaValue& delay = entry["Delay"];
-      if (!delay.isNil()) profile.delay = delay.toInt();
-      const LuaValue& legacy = entry["Legacy"];
-      if (!legacy.isNil()) profile.legacy = legacy.toBool();
-      serverProfiles[profile.name] = std::move(profile);
-    }
+    sorvane::readServerProfileList(path, serverProfiles);
+    return true;
   } catch (const LuaBinding::LuaError& error) {
     failure = QString::fromStdString(error.what());
   } catch (const std::exception& error) {

@@ -8,6 +8,7 @@
 
 #include <boost/xpressive/xpressive.hpp>
 
+#include "definitions/configscript.h"
 #include "engine/stringhelpers.h"
 #include "luabinding/luabinding.h"
 #include "mainwindow.h"
@@ -16,39 +17,23 @@
 namespace syntaxdetection {
 
 bool readFileTypeMaps(const std::string& path, const FileTypeMaps& maps, std::string& errorText) {
-  using LuaBinding::LuaValue;
+  using sorvane::FileMappingKind;
   try {
-    LuaBinding::LuaState state(true);
-    state.runChunk(false, path);
-    for (int i = 1;; ++i) {
-      const LuaValue entry = state["FileMapping"][LuaValue(i)].read();
-      if (entry.isNil()) return true;
-
-      const std::string syntax = entry["Lang"].toString();
-      if (!entry["Extensions"].isNil()) {
-        readStringList("Extensions", syntax, entry, maps.extensions);
-      } else if (!entry["Filenames"].isNil()) {
-        readStringList("Filenames", syntax, entry, maps.fileNames);
-      } else if (!entry["Shebang"].isNil()) {
-        maps.shebangs.emplace(entry["Shebang"].toString(), syntax);
-      } else if (!entry["EncodingHint"].isNil()) {
-        maps.encodingHints.emplace(syntax, entry["EncodingHint"].toString());
-      }
-    }
+    sorvane::readConfigList(path, "FileMapping", [&maps](const LuaBinding::LuaValue& entry) {
+      sorvane::readFileMappingEntry(entry, [&maps](FileMappingKind kind, const std::string& key,
+                                                   const std::string& syntax) {
+        switch (kind) {
+          case FileMappingKind::kExtension: maps.extensions.emplace(key, syntax); break;
+          case FileMappingKind::kFileName: maps.fileNames.emplace(key, syntax); break;
+          case FileMappingKind::kShebang: maps.shebangs.emplace(key, syntax); break;
+          case FileMappingKind::kEncodingHint: maps.encodingHints.emplace(syntax, key); break;
+        }
+      });
+    });
+    return true;
   } catch (const LuaBinding::LuaError& error) {
     errorText = error.what();
     return false;
-  }
-}
-
-void readStringList(const std::string& key, const std::string& syntax, const LuaBinding::LuaValue& entry,
-                    ClaimMap& map) {
-  using LuaBinding::LuaValue;
-  const LuaValue& list = entry[LuaValue(key)];
-  for (int j = 1;; ++j) {
-    const LuaValue& item = list[LuaValue(j)];
-    if (item.isNil()) return;
-    map.emplace(item.toString(), syntax);
   }
 }
 
@@ -123,11 +108,6 @@ bool MainWindow::readFileTypes() {
   return false;
 }
 
-void MainWindow::readLuaStringList(const std::string& key, const std::string& syntax,
-                                   const LuaBinding::LuaValue& entry,
-                                   std::multimap<std::string, std::string>& map) {
-  syntaxdetection::readStringList(key, syntax, entry, map);
-}
 
 std::string MainWindow::syntaxForFile(const std::string& suffix, const std::string& path) {
   const auto ask = [](const std::string& extension, const std::vector<std::string>& candidates,

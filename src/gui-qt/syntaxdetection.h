@@ -34,12 +34,6 @@ struct FileTypeMaps {
 // error, with its text in errorText. Entries read before an error stay.
 bool readFileTypeMaps(const std::string& path, const FileTypeMaps& maps, std::string& errorText);
 
-// Adds entry[key][1], entry[key][2], ... up to the first nil to map, each
-// with the value syntax. Throws the LuaBinding errors of a non-table list or
-// a non-string element.
-void readStringList(const std::string& key, const std::string& syntax, const LuaBinding::LuaValue& entry,
-                    ClaimMap& map);
-
 // The text after the last '/' of path; the whole path when it has none.
 std::string baseNameOf(const std::string& path);
 

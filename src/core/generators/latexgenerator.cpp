@@ -145,11 +145,7 @@ std::string LatexGenerator::escapeText(const std::string& text) {
 std::string LatexGenerator::fileNameText(const std::string& name) { return texFileNameText(name); }
 
 void LatexGenerator::buildTagTables() {
-  openTags.clear();
-  for (const ThemeElement& element : kTagElements) openTags.push_back(std::string("\\sv") + element.name + "{");
-  closeTags.assign(kFixedTagCount, "}");
-  guideOpenTag = "\\svgui{";
-  guideCloseTag = "}";
+  fillTexTagTables("\\sv", "{", openTags, closeTags, guideOpenTag, guideCloseTag);
 }
 
 std::string LatexGenerator::keywordStartTag(unsigned classIndex) {

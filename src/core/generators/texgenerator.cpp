@@ -109,11 +109,7 @@ std::string TexGenerator::escapeChar(unsigned char c) {
 std::string TexGenerator::fileNameText(const std::string& name) { return texFileNameText(name); }
 
 void TexGenerator::buildTagTables() {
-  openTags.clear();
-  for (const ThemeElement& element : kTagElements) openTags.push_back(std::string("{\\sv") + element.name + " ");
-  closeTags.assign(kFixedTagCount, "}");
-  guideOpenTag = "{\\svgui ";
-  guideCloseTag = "}";
+  fillTexTagTables("{\\sv", " ", openTags, closeTags, guideOpenTag, guideCloseTag);
 }
 
 std::string TexGenerator::keywordStartTag(unsigned classIndex) {

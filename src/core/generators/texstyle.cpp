@@ -10,6 +10,15 @@ std::string texCommentText(const std::string& text) {
   return result;
 }
 
+void fillTexTagTables(const std::string& before, const std::string& after, std::vector<std::string>& openTags,
+                      std::vector<std::string>& closeTags, std::string& guideOpenTag, std::string& guideCloseTag) {
+  openTags.clear();
+  for (const ThemeElement& element : kTagElements) openTags.push_back(before + element.name + after);
+  closeTags.assign(kFixedTagCount, "}");
+  guideOpenTag = before + "gui" + after;
+  guideCloseTag = "}";
+}
+
 std::string texFileNameText(const std::string& name) {
   std::string result;
   result.reserve(name.size());

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "definitions/colourtheme.h"
 #include "generators/tagelements.h"
@@ -19,6 +20,12 @@ std::string texCommentText(const std::string& text);
 // A file name for "\input": line breaks, control bytes and the characters
 // that would end or break the argument ("\", "{", "}", "%", "#") left out.
 std::string texFileNameText(const std::string& name);
+
+// Fills the tag tables of a TeX-like output: the open tag of each fixed tag
+// index and of the guides is before + the short name + after ("{\svnum ",
+// "\svnum{"), every close tag "}".
+void fillTexTagTables(const std::string& before, const std::string& after, std::vector<std::string>& openTags,
+                      std::vector<std::string>& closeTags, std::string& guideOpenTag, std::string& guideCloseTag);
 
 // Builds one macro definition of the style definition from a short name
 // and a style.

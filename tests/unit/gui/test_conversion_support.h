@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_application.h"
+
 #include "datapaths.h"
 #include "io_report.h"
 #include "mainwindow.h"
@@ -40,14 +42,7 @@ inline void PrintTo(const QStringList& list, std::ostream* out) {
 
 namespace convtest {
 
-// The one application of the test program.
-inline void ensureApplication() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "unit_gui";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-}
+using guitest::ensureApplication;
 
 // Copies the directory tree from into to; false on any failure.
 inline bool copyTree(const QString& from, const QString& to) {

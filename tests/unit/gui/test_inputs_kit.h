@@ -24,23 +24,15 @@
 
 #include <gtest/gtest.h>
 
+#include "test_application.h"
+
 #include "datapaths.h"
 #include "mainwindow.h"
 
 namespace windowtest {
 
-inline void ensureApplication() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "unit_gui";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-}
-
-// A base that makes the application before any widget member.
-struct WithApplication {
-  WithApplication() { ensureApplication(); }
-};
+using guitest::ensureApplication;
+using guitest::WithApplication;
 
 // What a modal dialog showed.
 struct SeenDialog {

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_application.h"
+
 #include "datapaths.h"
 #include "mainwindow.h"
 
@@ -44,13 +46,7 @@ class MainWindowInspector {
 
 namespace mwtest {
 
-inline void ensureApplication() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "unit_gui";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-}
+using guitest::ensureApplication;
 
 // The widget of the window with that object name; fails the test when the
 // window has none of that kind.

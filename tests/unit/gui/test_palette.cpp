@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_application.h"
+
 #include "syntaxfilterproxymodel.h"
 #include "syntaxpalette.h"
 
@@ -25,18 +27,8 @@
 
 namespace {
 
-void ensureApplication() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "unit_gui";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-}
-
-// A base that makes the application before any widget member.
-struct WithApplication {
-  WithApplication() { ensureApplication(); }
-};
+using guitest::ensureApplication;
+using guitest::WithApplication;
 
 class Palette : public WithApplication, public ::testing::Test {
  protected:

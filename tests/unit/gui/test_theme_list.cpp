@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_application.h"
+
 #include "themefilterproxymodel.h"
 #include "themelistmodel.h"
 #include "themeswatchdelegate.h"
@@ -35,18 +37,8 @@ struct InsertionLog {
   std::vector<std::pair<int, int>> ranges;
 };
 
-void ensureApplication() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "unit_gui";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-}
-
-// A base that makes the application before any widget member.
-struct WithApplication {
-  WithApplication() { ensureApplication(); }
-};
+using guitest::ensureApplication;
+using guitest::WithApplication;
 
 // A theme script whose element colours are all different.
 QByteArray themeScript(const QByteArray& description, const QByteArray& categories) {
