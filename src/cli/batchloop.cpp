@@ -155,6 +155,8 @@ class BatchLoop {
   void finish();
   // True when the single output file exists and is no regular file.
   bool outputIsDevice();
+  // The index page's entries: per input its directory and output name.
+  std::vector<std::string> indexEntries() const;
 
   CliApp& app_;
   CliOptions& options_;
@@ -436,6 +438,24 @@ bool BatchLoop::checkSecondPass(const std::string& lastOutputPath) {
   return true;
 }
 
+std::vector<std::string> BatchLoop::indexEntries() const {
+  // The index derives each link from the entry's base name; giving it the
+  // input's directory with the output name actually used keeps renamed and
+  // prefixed outputs linked correctly.
+  std::vector<std::string> entries;
+  entries.reserve(inputs_.size());
+  for (std::size_t i = 0; i < inputs_.size(); ++i) {
+    if (outputNames_[i].empty()) {
+      entries.push_back(inputs_[i]);
+      continue;
+    }
+    const std::size_t cut = inputs_[i].rfind('/');
+    entries.push_back((cut == std::string::npos ? std::string() : inputs_[i].substr(0, cut + 1)) +
+                      outputNames_[i]);
+  }
+  return entries;
+}
+
 bool BatchLoop::outputIsDevice() {
   if (batch_ || options_.toStdout()) return false;
   struct stat status;
@@ -455,7 +475,7 @@ void BatchLoop::finish() {
         failed_ = true;
       }
     }
-    if (options_.printIndex() && !generator_.writeIndexFile(inputs_, outputDirectory_)) {
+    if (options_.printIndex() && !generator_.writeIndexFile(indexEntries(), outputDirectory_)) {
       std::cerr << "sorvane: Could not write index file.\n";
       failed_ = true;
     }

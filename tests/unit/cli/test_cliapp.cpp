@@ -222,9 +222,14 @@ TEST(CliAppDumpTest, NoKeywordsNoHeading) {
   EXPECT_NE(dump.find("LUA GLOBALS:"), std::string::npos) << dump;
 }
 
-TEST(CliAppDumpTest, NumberKeyIsWrittenByKindAndNumber) {
+TEST(CliAppDumpTest, KeysThatAreNoTextsAreWrittenByKindAndTheDumpGoesOn) {
   const std::string dump = dumpOf("numberkey.lang", 2);
-  EXPECT_NE(dump.find("\nnumber 7: string [ seven ]\n"), std::string::npos) << dump;
+  for (const char* line : {"\nnumber 7: string [ seven ]\n", "\nnumber 2.5: string [ two and a half ]\n",
+                           "\nboolean: string [ yes ]\n", "\ntable: string [ a table ]\n",
+                           "\nDescription: string [ Number key ]\n"}) {
+    EXPECT_NE(dump.find(line), std::string::npos) << line << "\nin\n" << dump;
+  }
+  EXPECT_EQ(dump.substr(dump.size() - 2), "\n\n");
 }
 
 TEST(CliAppTest, PluginPathsKeepOrderAndSuffix) {

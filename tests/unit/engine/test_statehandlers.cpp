@@ -64,6 +64,12 @@ TEST(TokenLoop, DisabledColouringCopiesTheRangeEscaped) {
                       g.setLineNumberWidth(2);
                     }),
             "<lin> 2 </lin>l2 &lt;if&gt;\n<lin> 3 </lin>l3\n");
+  // A marker in force ends the copy at the start of a line, as it ends the
+  // token loop; otherwise its byte is data.
+  const auto marker = [](ScannerGenerator& g) { g.setEndOfInputMarker(true); };
+  EXPECT_EQ(convert("disabled.lang", "a\n\xFF" "b\nc\n", marker), "a\n");
+  EXPECT_EQ(convert("clike.lang", "a\n\xFF" "b\nc\n", marker), "<def>a</def>\n");
+  EXPECT_EQ(convert("disabled.lang", "a\n\xFF" "b\n"), "a\n\xFF" "b\n");
 }
 
 TEST(TokenLoop, DeepRecursionOfAUserPatternOnALongLineSurvives) {

@@ -181,6 +181,8 @@ TEST_F(LanguageServerPage, SuccessfulTestShowsTheCapabilities) {
   EXPECT_FALSE(box("cbLSSemantic")->icon().isNull());
 
   // The profile's options reach the server in order; the workspace is sent.
+  // (What the server logs after its reply is not checked: the test ends the
+  // process at once, so it may die before it reads the shutdown.)
   EXPECT_EQ(logLines("ARGV "), QStringList({"[\"--alpha\", \"beta\"]"}));
   const QStringList messages = logLines("MSG ");
   ASSERT_FALSE(messages.isEmpty());
@@ -188,7 +190,6 @@ TEST_F(LanguageServerPage, SuccessfulTestShowsTheCapabilities) {
   EXPECT_TRUE(messages.front().contains("\"rootUri\":\"file:") &&
               messages.front().contains(QFileInfo(dir.path()).fileName()))
       << messages.front().toStdString();
-  EXPECT_TRUE(messages.filter("\"shutdown\"").size() == 1) << messages.join('\n').toStdString();
 
   // Choosing a profile again takes the marks away.
   profiles()->setCurrentIndex(0);

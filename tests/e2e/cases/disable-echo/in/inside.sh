@@ -10,6 +10,8 @@ echo "-- during, with --disable-echo" >> echo-states.txt
 probe "-- after a normal end"
 "$SORVANE" --disable-echo --reformat=nosuch a.txt 2> /dev/null
 probe "-- after an early stop"
+"$SORVANE" --disable-echo --plug-in="$PWD/raise.lua" -S c -f a.txt > /dev/null 2> exception.txt
+probe "-- after an exception ($(sed "s|$PWD/||" exception.txt))"
 timeout --foreground -s TERM 1 "$SORVANE" --disable-echo -S txt -f > /dev/null
 probe "-- after SIGTERM while reading the terminal"
 echo "-- during, with --disable-echo and standard input not a terminal" >> echo-states.txt
