@@ -25,6 +25,14 @@ const std::string kConf = std::string(SV_TEST_FIXTURES) + "/cli/conf/";
 
 using testsupport::TempDir;
 
+// True when message is text as the interpreter writes it: a chunk name too
+// long for its messages keeps only its tail, after "...".
+bool namesChunk(const std::string& message, const std::string& text) {
+  if (message == text) return true;
+  const std::string tail = message.rfind("...", 0) == 0 ? message.substr(3) : std::string();
+  return !tail.empty() && text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 // Runs the body with the current directory changed, then changes back.
 template <typename Body>
 void inDirectory(const std::string& dir, Body body) {
@@ -287,7 +295,7 @@ TEST_F(ConfigReaderTest, FileTypesErrors) {
     reader.initSearchDirs(kConf, nullptr, std::string());
     std::ostringstream messages;
     EXPECT_FALSE(reader.readFileTypes(c.name, messages));
-    EXPECT_EQ(messages.str(), c.message);
+    EXPECT_PRED2(namesChunk, messages.str(), c.message);
     EXPECT_EQ(reader.extensionSyntaxes(), c.extensions);
     EXPECT_EQ(reader.fileNameSyntaxes(), c.names);
   }
@@ -295,7 +303,9 @@ TEST_F(ConfigReaderTest, FileTypesErrors) {
 
 TEST_F(ConfigReaderTest, FileTypesScriptAndFileErrors) {
   EXPECT_FALSE(data.readFileTypes("syntax-error", errors));
-  EXPECT_EQ(errors.str().rfind(kConf + "syntax-error.conf:", 0), 0u) << errors.str();
+  const std::string syntaxError = errors.str();
+  const std::string where = syntaxError.substr(0, syntaxError.find(".conf:") + 6);
+  EXPECT_PRED2(namesChunk, where, kConf + "syntax-error.conf:");
   EXPECT_EQ(errors.str().back(), '\n');
 
   // A missing file is named under the first data directory.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -231,16 +232,35 @@ TEST_F(Listing, ReadOnlyFilesAndDirectoriesAreListed) {
   EXPECT_EQ(result, prefixed({"b.lua", "ro/a.lua"}));
 }
 
+// Permissions do not bind the super-user: run as root, the listing runs in
+// a child that has become an unprivileged user.
 TEST_F(Listing, UnreadableDirectoryAddsNothing) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
   makeDir("closed");
   makeFile("closed/a.lua");
   makeDir("open");
   makeFile("open/b.lua");
   ASSERT_EQ(chmod(path("closed").c_str(), 0), 0);
-  Paths result;
-  listFilesRecursive(root_, "*.lua", result);
-  EXPECT_EQ(result, prefixed({"open/b.lua"}));
+  const Paths expected = prefixed({"open/b.lua"});
+  if (geteuid() != 0) {
+    Paths result;
+    listFilesRecursive(root_, "*.lua", result);
+    EXPECT_EQ(result, expected);
+    return;
+  }
+  ASSERT_EQ(chmod(root_.c_str(), 0755), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const uid_t nobody = 65534;
+    if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(2);
+    Paths result;
+    listFilesRecursive(root_, "*.lua", result);
+    _exit(result == expected ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the unreadable directory was listed; 2: no unprivileged user";
 }
 
 TEST_F(Listing, MissingDirectoryOrFileAddsNothing) {
