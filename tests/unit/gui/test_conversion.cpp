@@ -3,6 +3,7 @@
 // output encoding, output names, style and index files, failures and the
 // error summary.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,94 @@ TEST_F(Setup, PreviewSetsNoFormatOptionsAndCountsOneInput) {
   EXPECT_EQ(batch.styleFile, "mine.css");
   EXPECT_EQ(batch.inputFileCount, 2);
   EXPECT_EQ(batch.calls.size(), 12u) << "every format option but the empty class prefix";
+}
+
+// Each control changes what the generator is given: the value read back
+// with the control in its first state differs from the value in its second,
+// and both are what the control means.
+TEST_F(Setup, EveryOptionControlReachesTheGenerator) {
+  MainWindow& w = open();
+  addInputs({workFile("a.c", "int a;\n")});
+  using Read = std::function<std::string(const RecordingGenerator&)>;
+  const auto call = [](const std::string& prefix) -> Read {
+    return [prefix](const RecordingGenerator& g) {
+      for (const std::string& c : g.calls)
+        if (c.rfind(prefix + "=", 0) == 0) return c;
+      return std::string("-");
+    };
+  };
+  const auto flag = [](bool RecordingGenerator::*member) -> Read {
+    return [member](const RecordingGenerator& g) { return std::string(g.*member ? "1" : "0"); };
+  };
+  const auto box = [this](const char* name) {
+    return [this, name](bool on) { widget<QCheckBox>(name)->setChecked(on); };
+  };
+  const auto text = [this](const char* name, const char* off, const char* on) {
+    return [this, name, off, on](bool second) { widget<QLineEdit>(name)->setText(second ? on : off); };
+  };
+  struct Case {
+    const char* control;
+    std::function<void(bool)> set;
+    Read read;
+    std::string first, second;
+  };
+  widget<QCheckBox>("cbIncLineNo")->setChecked(true);
+  widget<QCheckBox>("cbHTMLEmbedStyle")->setChecked(true);
+  const std::vector<Case> cases = {
+      {"cbHTMLAnchors", box("cbHTMLAnchors"), call("anchors"), "anchors=0", "anchors=1"},
+      {"cbHTMLOrderedList", box("cbHTMLOrderedList"), call("orderedList"), "orderedList=0", "orderedList=1"},
+      {"cbHTMLInlineCSS", box("cbHTMLInlineCSS"), call("inlineCss"), "inlineCss=0", "inlineCss=1"},
+      {"cbHTMLEnclosePreTags", box("cbHTMLEnclosePreTags"), call("enclosePre"), "enclosePre=0", "enclosePre=1"},
+      {"leHTMLCssPrefix", text("leHTMLCssPrefix", "", "pre"), call("cssClass"), "-", "cssClass=pre"},
+      {"cbLATEXEscQuotes", box("cbLATEXEscQuotes"), call("replaceQuotes"), "replaceQuotes=0", "replaceQuotes=1"},
+      {"cbLATEXBabel", box("cbLATEXBabel"), call("babel"), "babel=0", "babel=1"},
+      {"cbLATEXPrettySymbols", box("cbLATEXPrettySymbols"), call("pretty"), "pretty=0", "pretty=1"},
+      {"cbLATEXBeamer", box("cbLATEXBeamer"), call("beamer"), "beamer=0", "beamer=1"},
+      {"comboRTFPageSize",
+       [this](bool second) { widget<QComboBox>("comboRTFPageSize")->setCurrentText(second ? "Letter" : "A4"); },
+       call("pageSize"), "pageSize=a4", "pageSize=letter"},
+      {"cbRTFCharStyles", box("cbRTFCharStyles"), call("charStyles"), "charStyles=0", "charStyles=1"},
+      {"cbRTFPageColor", box("cbRTFPageColor"), call("pageColor"), "pageColor=0", "pageColor=1"},
+      {"leSVGWidth", text("leSVGWidth", "", "10cm"), call("imageSize"), "imageSize=x", "imageSize=10cmx"},
+      {"leSVGHeight", text("leSVGHeight", "", "5cm"), call("imageSize"), "imageSize=x", "imageSize=x5cm"},
+      {"cbFragment", box("cbFragment"), flag(&RecordingGenerator::fragmentOutput), "0", "1"},
+      {"cbPadZeroes", box("cbPadZeroes"), flag(&RecordingGenerator::lineNumberFillZeroes), "0", "1"},
+      {"cbOmitVersionInfo", box("cbOmitVersionInfo"), flag(&RecordingGenerator::omitVersionComment), "0", "1"},
+      {"cbValidateInput", box("cbValidateInput"), flag(&RecordingGenerator::validateInput), "0", "1"},
+      {"cbOmitWrappedLineNumbers", box("cbOmitWrappedLineNumbers"),
+       flag(&RecordingGenerator::numberWrappedLines), "1", "0"},
+      {"lePluginReadFilePath", text("lePluginReadFilePath", "", "/p/arg"),
+       [](const RecordingGenerator& g) { return g.pluginParameter; }, "", "/p/arg"},
+      {"sbLineNoWidth", [this](bool second) { widget<QSpinBox>("sbLineNoWidth")->setValue(second ? 6 : 3); },
+       [](const RecordingGenerator& g) { return std::to_string(g.lineNumberFieldWidth); }, "3", "6"},
+      {"sbLineNoStart", [this](bool second) { widget<QSpinBox>("sbLineNoStart")->setValue(second ? 10 : 1); },
+       [](const RecordingGenerator& g) { return std::to_string(g.lineNumberOffset); }, "0", "9"},
+  };
+  for (const Case& c : cases) {
+    std::string seen[2];
+    for (int state = 0; state < 2; ++state) {
+      c.set(state == 1);
+      w.plausibility();
+      RecordingGenerator generator;
+      w.applyGeneratorOptions(&generator, false);
+      seen[state] = c.read(generator);
+    }
+    EXPECT_EQ(seen[0], c.first) << c.control;
+    EXPECT_EQ(seen[1], c.second) << c.control;
+    c.set(false);
+  }
+
+  // Line numbers and the fragment's injections, each with the box it depends on.
+  for (bool on : {false, true}) {
+    widget<QCheckBox>("cbIncLineNo")->setChecked(on);
+    widget<QCheckBox>("cbFragment")->setChecked(true);
+    widget<QCheckBox>("cbKeepInjections")->setChecked(on);
+    w.plausibility();
+    RecordingGenerator generator;
+    w.applyGeneratorOptions(&generator, false);
+    EXPECT_EQ(generator.showLineNumbers, on);
+    EXPECT_EQ(generator.keepInjections, on);
+  }
 }
 
 TEST_F(Setup, StyleWidgetsFollowTheOutputType) {
