@@ -370,4 +370,30 @@ TEST_F(ThemeCard, LongCaptionStaysInsideTheCard) {
   }
 }
 
+// The shipped theme folders: every file becomes a card, filed under light or
+// dark, with bars that stand out from its canvas.
+TEST(ShippedThemeList, EveryShippedThemeHasACardWithItsCategory) {
+  ensureApplication();
+  const QDir themes(QStringLiteral(SV_SOURCE_DIR) + "/data/themes");
+  const QDir base16(themes.filePath("base16"));
+  ThemeListModel model;
+  EXPECT_EQ(model.loadThemes(themes, QString()), QStringList());
+  EXPECT_EQ(model.loadThemes(base16, "base16/"), QStringList());
+  const int files = themes.entryList({"*.theme"}, QDir::Files).size() + base16.entryList({"*.theme"}, QDir::Files).size();
+  ASSERT_GT(files, 0);
+  ASSERT_EQ(model.rowCount(), files);
+  for (const ThemeEntry& entry : model.entries()) {
+    const std::string name = entry.name.toStdString();
+    EXPECT_NE(entry.description, entry.name.section('/', -1)) << name << " has no description";
+    EXPECT_NE(entry.categories.contains("light"), entry.categories.contains("dark")) << name;
+    const QModelIndex index = model.index(model.indexOfTheme(entry.name), 0);
+    EXPECT_EQ(index.data(Qt::ToolTipRole).toString().section('\n', 1), entry.categories.join(", ")) << name;
+    for (const QColor& bar : {entry.defaultColour, entry.keywordAColour, entry.keywordBColour, entry.stringColour,
+                              entry.numberColour, entry.blockCommentColour}) {
+      EXPECT_TRUE(bar.isValid()) << name;
+      EXPECT_NE(bar, entry.canvasColour) << name;
+    }
+  }
+}
+
 }  // namespace
