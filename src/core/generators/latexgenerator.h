@@ -11,6 +11,8 @@
 #ifndef SORVANE_GENERATORS_LATEXGENERATOR_H
 #define SORVANE_GENERATORS_LATEXGENERATOR_H
 
+#include <cstddef>
+#include <set>
 #include <string>
 
 #include "engine/codegenerator.h"
@@ -69,6 +71,8 @@ class LatexGenerator : public CodeGenerator {
   std::string keywordEndTag(unsigned classIndex) override;
 
   std::string styleSheetCache;     // the style definition built last
+  std::size_t cacheClassCount = 0;  // definitionClasses.size() when it was built
+  std::set<std::string> definitionClasses;  // keyword classes of the definitions loaded
   std::string unnumberedNewline;   // line end without line numbers
   bool replaceQuotes;
   bool babelShorthandsOff;

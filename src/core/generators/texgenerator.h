@@ -7,6 +7,8 @@
 #ifndef SORVANE_GENERATORS_TEXGENERATOR_H
 #define SORVANE_GENERATORS_TEXGENERATOR_H
 
+#include <cstddef>
+#include <set>
 #include <string>
 
 #include "engine/codegenerator.h"
@@ -49,6 +51,8 @@ class TexGenerator : public CodeGenerator {
   std::string keywordEndTag(unsigned classIndex) override;
 
   std::string styleSheetCache;  // the style definition built last
+  std::size_t cacheClassCount = 0;  // definitionClasses.size() when it was built
+  std::set<std::string> definitionClasses;  // keyword classes of the definitions loaded
 };
 
 }  // namespace sorvane
