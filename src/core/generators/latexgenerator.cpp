@@ -127,7 +127,7 @@ std::string numericSize(const std::string& size) {
   const std::string unit = digits == std::string::npos ? "pt" : size.substr(digits);
   if (!kUnits.count(unit)) return std::string();
   const double value = std::strtod(number.c_str(), nullptr);
-  if (!(value > 0) || value > 16383) return std::string();
+  if (!(value >= 0.01) || value > 16383) return std::string();
   return "\\fontsize{" + decimalText(value) + unit + "}{" + decimalText(value * 1.2) + unit + "}\\selectfont";
 }
 
@@ -259,7 +259,8 @@ std::string LatexGenerator::documentHeader() {
   text += "\\usepackage{color}\n\\usepackage{alltt}\n\\usepackage[T1]{fontenc}\n";
   // \dq and the shorthand switches come from German and Babel packages
   // where they are installed; without them the document still compiles.
-  if (replaceQuotes) text += "\\IfFileExists{ngerman.sty}{\\usepackage{ngerman}}{}\n\\providecommand*{\\dq}{\\char34 }\n";
+  if (replaceQuotes)
+    text += "\\IfFileExists{ngerman.sty}{\\usepackage{ngerman}}{}\n\\providecommand*{\\dq}{\\char34 }\n";
   if (babelShorthandsOff)
     text += "\\providecommand*{\\shorthandoff}[1]{}\n\\providecommand*{\\shorthandon}[1]{}\n";
 

@@ -144,8 +144,9 @@ TEST(LatexEscapes, EveryOtherByteStandsForItself) {
 
 TEST(LatexEscapes, ControlBytesAreLeftOutAndATabIsABlank) {
   LatexProbe latex;
-  for (unsigned b = 0; b < 32; ++b)
+  for (unsigned b = 0; b < 32; ++b) {
     if (b != '\t') EXPECT_EQ(latex.escapeChar(static_cast<unsigned char>(b)), "") << b;
+  }
   EXPECT_EQ(latex.escapeChar(127), "");
   EXPECT_EQ(latex.escapeChar('\t'), "\\ ");
 }
@@ -350,6 +351,14 @@ TEST(LatexDocument, FragmentIsTheBodyAlone) {
        "\\noindent\n\\ttfamily\n\\svdef{x}\\hspace*{\\fill}\\\\\n\\mbox{}\n\\normalfont\n"},
       {"font name", [](CodeGenerator& g) { g.setFontName("sffamily"); },
        "\\noindent\n\\sffamily\n\\svdef{x}\\hspace*{\\fill}\\\\\n\\mbox{}\n\\normalfont\n\\normalsize\n"},
+      {"numeric font size", [](CodeGenerator& g) { g.setFontSize("9.5"); },
+       "\\noindent\n\\ttfamily\n\\fontsize{9.5pt}{11.4pt}\\selectfont\n\\svdef{x}\\hspace*{\\fill}\\\\\n\\mbox{}\n"
+       "\\normalfont\n\\normalsize\n"},
+      {"font size that is neither", [](CodeGenerator& g) { g.setFontSize("12px"); },
+       "\\noindent\n\\ttfamily\n\\svdef{x}\\hspace*{\\fill}\\\\\n\\mbox{}\n\\normalfont\n\\normalsize\n"},
+      {"font name that is no command", [](CodeGenerator& g) { g.setFontName("Consolas"); },
+       "\\noindent\n\\expandafter\\ifx\\csname Consolas\\endcsname\\relax\\ttfamily\\else\\csname "
+       "Consolas\\endcsname\\fi\n\\svdef{x}\\hspace*{\\fill}\\\\\n\\mbox{}\n\\normalfont\n\\normalsize\n"},
       {"shorthands off",
        [](CodeGenerator& g) {
          g.setBabelShorthandsOff(true);
@@ -531,6 +540,30 @@ TEST(LatexStyle, CachedUntilTheStylesChange) {
   EXPECT_NE(rebuilt.find("% sorvane theme: TeX kit"), std::string::npos) << rebuilt;
   ASSERT_TRUE(latex.loadTheme(generatortest::kitTheme()));
   EXPECT_EQ(latex.buildStyleSheet(), first);
+}
+
+TEST(LatexStyle, EveryKeywordClassOfTheDefinitionsHasAMacro) {
+  TempDir dir;
+  const std::string many = dir.write(
+      "many.lang", "Description=\"many\"\nKeywords={ {Id=1,List={\"aa\"}},{Id=7,List={\"gg\"}},{Id=30,List={\"zz\"}} }\n");
+  std::unique_ptr<CodeGenerator> latex = makeGenerator(LATEX);
+  ASSERT_TRUE(latex);
+  ASSERT_EQ(latex->loadSyntax(generatortest::kitDefinition()), 0);
+  const std::string first = latex->buildStyleSheet();
+  EXPECT_EQ(first.find("\\svkwg"), std::string::npos) << first;
+
+  // A later definition's classes reach the style definition (and so the
+  // style file written after the last input) with the Default style.
+  ASSERT_EQ(latex->loadSyntax(many), 0);
+  const std::string sheet = latex->buildStyleSheet();
+  const std::string colour = "\\textcolor[rgb]{0.06,0.07,0.07}{#1}}\n";
+  EXPECT_NE(sheet.find("\\newcommand{\\svkwg}[1]{" + colour), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("\\newcommand{\\svkwxho}[1]{" + colour), std::string::npos) << sheet;
+  EXPECT_EQ(occurrences(sheet, "{\\svkwa}"), 1u) << sheet;
+  EXPECT_NE(sheet.find("{\\svkwc}"), std::string::npos) << sheet;
+
+  const std::string doc = convertText(*latex, "aa gg zz\n", many);
+  EXPECT_NE(doc.find("\\svkwa{aa\\ }\\svdef{}\\svkwg{gg\\ }\\svdef{}\\svkwxho{zz}"), std::string::npos) << doc;
 }
 
 TEST(LatexStyle, KeywordFormatHintsReachTheEmbeddedStyle) {
