@@ -145,7 +145,8 @@ TEST(LatexEscapes, EveryOtherByteStandsForItself) {
 TEST(LatexEscapes, ControlBytesAreLeftOutAndATabIsABlank) {
   LatexProbe latex;
   for (unsigned b = 0; b < 32; ++b) {
-    if (b != '\t') EXPECT_EQ(latex.escapeChar(static_cast<unsigned char>(b)), "") << b;
+    if (b == '\t') continue;
+    EXPECT_EQ(latex.escapeChar(static_cast<unsigned char>(b)), "") << b;
   }
   EXPECT_EQ(latex.escapeChar(127), "");
   EXPECT_EQ(latex.escapeChar('\t'), "\\ ");
