@@ -100,8 +100,9 @@ std::string inputencOption(const std::string& name) {
 // The sizes LaTeX itself defines.
 const std::set<std::string> kSizeCommands = {"tiny",  "scriptsize", "footnotesize", "small", "normalsize",
                                              "large", "Large",      "LARGE",        "huge",  "Huge"};
-// The font family switches of LaTeX.
-const std::set<std::string> kFontCommands = {"ttfamily", "rmfamily", "sffamily", "tt", "rm", "sf"};
+// The font family switches of LaTeX (the older \tt and the like are not
+// defined by every class).
+const std::set<std::string> kFontCommands = {"ttfamily", "rmfamily", "sffamily"};
 
 // A number with at most two decimals, without trailing zeros.
 std::string decimalText(double value) {
