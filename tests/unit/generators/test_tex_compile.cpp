@@ -148,8 +148,9 @@ std::string normalised(const std::string& text) {
   }
   // The page number that LaTeX prints under the text is no source text.
   const std::string pageNumber = "\n1\n";
-  if (result.size() > pageNumber.size() && result.compare(result.size() - pageNumber.size(), pageNumber.size(), pageNumber) == 0)
-    result.resize(result.size() - 2);
+  const std::size_t end = result.size() - pageNumber.size();
+  if (result.size() > pageNumber.size() && result.compare(end, pageNumber.size(), pageNumber) == 0)
+    result.resize(end + 1);
   return result;
 }
 
