@@ -1,8 +1,11 @@
 #!/bin/sh
 # Installs every Debian package needed to build and test sorvane. Safe to run again.
 set -e
+# texlive-* and poppler-utils: the typesetting tests run pdflatex (beamer needs
+# texlive-pictures), tex, pdftex and pdftotext.
 PACKAGES="cmake ninja-build g++ pkg-config liblua5.4-dev lua5.4 libboost-dev libastyle-dev \
-picojson-dev qtbase5-dev googletest libgtest-dev libbenchmark-dev libxml2-utils tidy python3"
+picojson-dev qtbase5-dev googletest libgtest-dev libbenchmark-dev libxml2-utils tidy python3 \
+texlive-latex-base texlive-latex-recommended texlive-pictures poppler-utils"
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -664,7 +664,14 @@ std::string CliOptions::themeFileName() const {
 
 std::string CliOptions::styleOutputFile() const {
   if (!styleOutputFileName_.empty()) return styleOutputFileName_;
-  return (outputType_ == TEX || outputType_ == LATEX) ? "sorvane.sty" : "sorvane.css";
+  // Formats whose style files differ get names of their own, so that they
+  // can share an output directory; HTML and XHTML write the same sheet.
+  switch (outputType_) {
+    case LATEX: return "sorvane.sty";
+    case TEX: return "sorvane-tex.sty";
+    case SVG: return "sorvane-svg.css";
+    default: return "sorvane.css";
+  }
 }
 
 std::string CliOptions::withTrailingSeparator(const std::string& path) {

@@ -182,7 +182,8 @@ class CliOptions {
   std::string themeFileName() const;
 
   // The style file name: the --style-outfile value, else "sorvane.sty" for
-  // TeX and LaTeX and "sorvane.css" for every other type.
+  // LaTeX, "sorvane-tex.sty" for TeX, "sorvane-svg.css" for SVG and
+  // "sorvane.css" for every other type.
   std::string styleOutputFile() const;
 
   // The path with one trailing separator; "" becomes "./" (the current

@@ -2,11 +2,13 @@
 // style definition of LaTeX output.
 #include "generators/latexgenerator.h"
 
+#include <cstdlib>
 #include <iterator>
 #include <ostream>
 #include <sstream>
 
 #include "engine/stringhelpers.h"
+#include "generators/tabstops.h"
 #include "generators/tagelements.h"
 #include "generators/texstyle.h"
 #include "version.h"
@@ -71,6 +73,65 @@ std::string colourText(const RgbColour& colour, const char* separator) {
   return colour.redText(LATEX) + separator + colour.greenText(LATEX) + separator + colour.blueText(LATEX);
 }
 
+// The inputenc option of an encoding name, compared without case, "-" and
+// "_"; "" for a name inputenc does not know.
+std::string inputencOption(const std::string& name) {
+  std::string key;
+  for (char c : applyCase(name, kCaseLower))
+    if (c != '-' && c != '_') key += c;
+  static const struct {
+    const char* name;
+    const char* option;
+  } kOptions[] = {
+      {"utf8", "utf8"},          {"ascii", "ascii"},       {"usascii", "ascii"},     {"iso88591", "latin1"},
+      {"latin1", "latin1"},      {"iso88592", "latin2"},   {"latin2", "latin2"},     {"iso88593", "latin3"},
+      {"latin3", "latin3"},      {"iso88594", "latin4"},   {"latin4", "latin4"},     {"iso88599", "latin5"},
+      {"latin5", "latin5"},      {"iso885915", "latin9"},  {"latin9", "latin9"},     {"iso885916", "latin10"},
+      {"latin10", "latin10"},    {"cp1250", "cp1250"},     {"windows1250", "cp1250"}, {"cp1252", "cp1252"},
+      {"windows1252", "cp1252"}, {"cp1257", "cp1257"},     {"windows1257", "cp1257"}, {"cp437", "cp437"},
+      {"cp850", "cp850"},        {"cp852", "cp852"},       {"cp858", "cp858"},       {"cp865", "cp865"},
+      {"macintosh", "applemac"}, {"macroman", "applemac"}, {"applemac", "applemac"}, {"decmulti", "decmulti"},
+  };
+  for (const auto& entry : kOptions)
+    if (key == entry.name) return entry.option;
+  return std::string();
+}
+
+// The sizes LaTeX itself defines.
+const std::set<std::string> kSizeCommands = {"tiny",  "scriptsize", "footnotesize", "small", "normalsize",
+                                             "large", "Large",      "LARGE",        "huge",  "Huge"};
+// The font family switches of LaTeX (the older \tt and the like are not
+// defined by every class).
+const std::set<std::string> kFontCommands = {"ttfamily", "rmfamily", "sffamily"};
+
+// A number with at most two decimals, without trailing zeros.
+std::string decimalText(double value) {
+  std::ostringstream text;
+  text.setf(std::ios::fixed);
+  text.precision(2);
+  text << value;
+  std::string result = text.str();
+  while (result.back() == '0') result.pop_back();
+  if (result.back() == '.') result.pop_back();
+  return result;
+}
+
+// For a size that is a number, optionally with a TeX unit ("12", "1.2em",
+// "11pt"), "\fontsize{size}{1.2 x size}\selectfont" (points when no unit is
+// given); "" for any other text.
+std::string numericSize(const std::string& size) {
+  static const std::set<std::string> kUnits = {"pt", "bp", "mm", "cm", "in", "pc", "dd", "cc", "sp", "em", "ex"};
+  std::size_t digits = size.find_first_not_of("0123456789.");
+  if (digits == 0 || size.find('.') != size.rfind('.') || size.find_first_of("0123456789") == std::string::npos)
+    return std::string();
+  const std::string number = size.substr(0, digits);
+  const std::string unit = digits == std::string::npos ? "pt" : size.substr(digits);
+  if (!kUnits.count(unit)) return std::string();
+  const double value = std::strtod(number.c_str(), nullptr);
+  if (!(value >= 0.01) || value > 16383) return std::string();
+  return "\\fontsize{" + decimalText(value) + unit + "}{" + decimalText(value * 1.2) + unit + "}\\selectfont";
+}
+
 }  // namespace
 
 LatexGenerator::LatexGenerator()
@@ -84,6 +145,7 @@ LatexGenerator::LatexGenerator()
   spacer = "\\ ";
   formatSpacer = "\\ ";
   maskWs = true;
+  expandTabsByDefault(wrapper);
   closeTagsAroundWs = true;
   maskWsBegin = "\\svdef{";
   maskWsEnd = "}";
@@ -110,7 +172,11 @@ void LatexGenerator::setBeamerMode(bool on) {
 // ---- escapes and tags ----
 
 std::string LatexGenerator::escapeChar(unsigned char c) {
-  if (c < 32 || c > 126) return std::string(1, static_cast<char>(c));
+  // Control bytes have no glyph and would act as TeX input (a form feed
+  // ends the paragraph); a tab is a blank.
+  if (c == '\t') return spacer;
+  if (c < 32 || c == 127) return std::string();
+  if (c > 126) return std::string(1, static_cast<char>(c));
   switch (c) {
     case ' ': return spacer;
     case '"': return replaceQuotes ? "\\dq{}" : "\"";
@@ -149,7 +215,9 @@ void LatexGenerator::buildTagTables() {
 }
 
 std::string LatexGenerator::keywordStartTag(unsigned classIndex) {
-  return "\\sv" + keywordClassName(currentSyntax, classIndex) + "{";
+  const std::string name = keywordClassName(currentSyntax, classIndex);
+  definitionClasses.insert(name);
+  return "\\sv" + texMacroName(name) + "{";
 }
 
 std::string LatexGenerator::keywordEndTag(unsigned) { return "}"; }
@@ -159,13 +227,12 @@ std::string LatexGenerator::keywordEndTag(unsigned) { return "}"; }
 std::string LatexGenerator::styleMacro(const std::string& name, const TokenStyle& style) {
   std::string macro = "\\newcommand{\\sv" + name + "}[1]{";
   if (!style.isCustomOnly()) {
+    // \bfseries and \itshape keep the font family (typewriter).
     macro += "\\textcolor[rgb]{" + colourText(style.colour(), ",") + "}{";
-    if (style.isBold()) macro += "\\bf{";
-    if (style.isItalic()) macro += "\\it{";
-    macro += "#1";
-    if (style.isBold()) macro += "}";
-    if (style.isItalic()) macro += "}";
-    macro += "}";
+    if (style.isBold()) macro += "\\bfseries";
+    if (style.isItalic()) macro += "\\itshape";
+    if (style.isBold() || style.isItalic()) macro += " ";
+    macro += "#1}";
   }
   macro += style.customStyle();
   macro += "}\n";
@@ -173,12 +240,16 @@ std::string LatexGenerator::styleMacro(const std::string& name, const TokenStyle
 }
 
 std::string LatexGenerator::buildStyleSheet() {
-  if (!stylesChanged && !styleSheetCache.empty()) return styleSheetCache;
+  // Classes of a definition loaded since the cache was built need macros.
+  if (!stylesChanged && !styleSheetCache.empty() && cacheClassCount == definitionClasses.size())
+    return styleSheetCache;
 
-  std::string sheet = texStyleMacros(theme, kSheetElements, std::size(kSheetElements), showIndentGuides, &styleMacro);
+  std::string sheet = texStyleMacros(theme, kSheetElements, std::size(kSheetElements), showIndentGuides,
+                                     definitionClasses, &styleMacro);
   sheet += "\\definecolor{bgcolor}{rgb}{" + colourText(theme.canvasColour(), ",") + "}\n";
 
   styleSheetCache = sheet;
+  cacheClassCount = definitionClasses.size();
   return sheet;
 }
 
@@ -187,15 +258,24 @@ std::string LatexGenerator::buildStyleSheet() {
 std::string LatexGenerator::documentHeader() {
   std::string text = beamerMode ? "\\documentclass{beamer}\n" : "\\documentclass{article}\n";
   text += "\\usepackage{color}\n\\usepackage{alltt}\n\\usepackage[T1]{fontenc}\n";
-  if (replaceQuotes) text += "\\usepackage{ngerman}\n";
+  // \dq and the shorthand switches come from German and Babel packages
+  // where they are installed; without them the document still compiles.
+  if (replaceQuotes)
+    text += "\\IfFileExists{ngerman.sty}{\\usepackage{ngerman}}{}\n\\providecommand*{\\dq}{\\char34 }\n";
+  if (babelShorthandsOff)
+    text += "\\providecommand*{\\shorthandoff}[1]{}\n\\providecommand*{\\shorthandon}[1]{}\n";
 
-  const std::string encodingName = applyCase(encoding, kCaseLower);
-  if (encodingName == "utf-8")
-    text += "\\usepackage{ucs}\n\\usepackage[utf8x]{inputenc}\n";
-  else if (encodingName != "none")
-    text += "\\usepackage[utf8]{inputenc}\n";
+  // The input encoding is the one in force; one inputenc does not know is
+  // left to LaTeX's own UTF-8 default.
+  if (applyCase(encoding, kCaseLower) != "none") {
+    const std::string option = inputencOption(encoding);
+    text += "\\usepackage[" + (option.empty() ? std::string("utf8") : option) + "]{inputenc}\n";
+  }
 
-  if (wrapper.isEnabled() || wrapper.replacesTabs()) text += "\\usepackage{marvosym}\n";
+  // \Righttorque marks the lines the wrapper cut.
+  if (wrapper.isEnabled())
+    text += "\\IfFileExists{marvosym.sty}{\\usepackage{marvosym}}"
+            "{\\providecommand*{\\Righttorque}{\\ensuremath{\\hookleftarrow}}}\n";
 
   const bool colouring = !(currentSyntax && currentSyntax->colouringDisabled());
   if (colouring) {
@@ -210,14 +290,15 @@ std::string LatexGenerator::documentHeader() {
   // bgcolor is defined by the style definition, which a document without
   // colouring does not have.
   if (colouring) text += "\\pagecolor{bgcolor}\n";
-  if (beamerMode) text += "\\frame{\\frametitle{Code section}\n";
-
+  // \verb cannot stand in the argument of \frame: the boxes are filled
+  // before the frame opens.
   if (prettySymbols) {
     for (const SaveBox& box : kSaveBoxes) text += std::string("\\newsavebox{\\") + box.name + "}\n";
     for (const SaveBox& box : kSaveBoxes)
       text += std::string("\\setbox\\") + box.name + "=\\hbox{\\verb." + box.filling + ".}\n";
     text += "\\def\\urltilda{\\kern -.15em\\lower .7ex\\hbox{\\~{}}\\kern .04em}\n";
   }
+  if (beamerMode) text += "\\frame{\\frametitle{Code section}\n";
   return text;
 }
 
@@ -233,8 +314,12 @@ std::string LatexGenerator::documentFooter() {
 
 void LatexGenerator::writeBody() {
   const std::string size = fontSize();
-  *out << "\\noindent\n\\" << fontName() << "\n";
-  if (!size.empty() && size != "10") *out << "\\" << size << "\n";
+  *out << "\\noindent\n" << texGuardedSwitch(fontName(), kFontCommands, "\\ttfamily") << "\n";
+  if (!size.empty() && size != "10") {
+    std::string sizeSwitch = numericSize(size);
+    if (sizeSwitch.empty()) sizeSwitch = texGuardedSwitch(size, kSizeCommands, "");
+    if (!sizeSwitch.empty()) *out << sizeSwitch << "\n";
+  }
   if (babelShorthandsOff) *out << "\\shorthandoff{\"}\n";
   runTokenLoop();
   *out << "\\mbox{}\n\\normalfont\n";

@@ -11,6 +11,8 @@
 #ifndef SORVANE_GENERATORS_LATEXGENERATOR_H
 #define SORVANE_GENERATORS_LATEXGENERATOR_H
 
+#include <cstddef>
+#include <set>
 #include <string>
 
 #include "engine/codegenerator.h"
@@ -47,8 +49,9 @@ class LatexGenerator : public CodeGenerator {
   static std::string fileNameText(const std::string& name);
 
  protected:
-  // One byte of token text (printable ASCII escaped, every other byte
-  // itself); see the table in latexgenerator.cpp.
+  // One byte of token text: printable ASCII escaped, a tab as the space
+  // string, other control bytes and 127 left out (""), bytes above 127
+  // themselves; see the table in latexgenerator.cpp.
   std::string escapeChar(unsigned char c) override;
   // Error message, "\Righttorque" after a cut line, then the newline string
   // (numbered lines) or the unnumbered newline.
@@ -58,7 +61,9 @@ class LatexGenerator : public CodeGenerator {
   // Document class, packages, style definition or \input, title, the start
   // of the document, frame and save boxes.
   std::string documentHeader() override;
-  // "\noindent", font switches and shorthands around the token loop.
+  // "\noindent", font switches and shorthands around the token loop; a
+  // numeric font size becomes \fontsize, a font or size name LaTeX may not
+  // define is tested before it is used.
   void writeBody() override;
   // "\sv" + short name + "{" and "}" for the thirteen fixed entries and the
   // guide tags.
@@ -68,8 +73,10 @@ class LatexGenerator : public CodeGenerator {
   // "}".
   std::string keywordEndTag(unsigned classIndex) override;
 
-  std::string styleSheetCache;     // the style definition built last
-  std::string unnumberedNewline;   // line end without line numbers
+  std::string styleSheetCache;              // the style definition built last
+  std::size_t cacheClassCount = 0;          // definitionClasses.size() when it was built
+  std::set<std::string> definitionClasses;  // keyword classes of the definitions loaded
+  std::string unnumberedNewline;            // line end without line numbers
   bool replaceQuotes;
   bool babelShorthandsOff;
   bool prettySymbols;

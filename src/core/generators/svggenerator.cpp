@@ -8,6 +8,7 @@
 
 #include "engine/stringhelpers.h"
 #include "generators/markuptext.h"
+#include "generators/tabstops.h"
 #include "generators/tagelements.h"
 #include "version.h"
 
@@ -40,6 +41,7 @@ SVGGenerator::SVGGenerator() : CodeGenerator(SVG) {
   spacer = "&#160;";
   formatSpacer = "&#160;";
   maskWs = true;
+  expandTabsByDefault(wrapper);
   newlineString = "\n";
   styleCommentOpen = "/*";
   styleCommentClose = "*/";

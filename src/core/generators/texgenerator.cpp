@@ -5,6 +5,7 @@
 #include <iterator>
 #include <ostream>
 
+#include "generators/tabstops.h"
 #include "generators/tagelements.h"
 #include "generators/texstyle.h"
 #include "version.h"
@@ -59,6 +60,9 @@ Accented accentedLetter(unsigned char c) {
   }
 }
 
+// The font switches of plain TeX.
+const std::set<std::string> kFontCommands = {"tt", "rm", "sl", "it", "bf"};
+
 std::string colourText(const RgbColour& colour, int outputType) {
   return colour.redText(outputType) + " " + colour.greenText(outputType) + " " + colour.blueText(outputType);
 }
@@ -70,6 +74,7 @@ TexGenerator::TexGenerator() : CodeGenerator(TEX) {
   spacer = "\\ ";
   formatSpacer = "\\ ";
   maskWs = true;
+  expandTabsByDefault(wrapper);
   closeTagsAroundWs = true;
   maskWsBegin = "{\\svdef";
   maskWsEnd = "}";
@@ -82,8 +87,16 @@ TexGenerator::~TexGenerator() = default;
 // ---- escapes and tags ----
 
 std::string TexGenerator::escapeChar(unsigned char c) {
+  // Control bytes have no glyph and are TeX input of their own (invalid,
+  // end of line, \par); a tab is a blank.
+  if (c == '\t') return spacer;
+  if (c < 32 || c == 127) return std::string();
+  // In UTF-8 the bytes above 127 are parts of characters, not letters of
+  // ISO 8859-1.
+  if (c > 127 && encodingIsUtf8) return std::string(1, static_cast<char>(c));
   switch (c) {
     case ' ': return spacer;
+    case '~': return "\\char126{}";
     case '#': return "\\#{}";
     case '$': return "\\${}";
     case '%': return "\\%{}";
@@ -113,7 +126,9 @@ void TexGenerator::buildTagTables() {
 }
 
 std::string TexGenerator::keywordStartTag(unsigned classIndex) {
-  return "{\\sv" + keywordClassName(currentSyntax, classIndex) + " ";
+  const std::string name = keywordClassName(currentSyntax, classIndex);
+  definitionClasses.insert(name);
+  return "{\\sv" + texMacroName(name) + " ";
 }
 
 std::string TexGenerator::keywordEndTag(unsigned) { return "}"; }
@@ -123,8 +138,8 @@ std::string TexGenerator::keywordEndTag(unsigned) { return "}"; }
 std::string TexGenerator::styleMacro(const std::string& name, const TokenStyle& style) {
   std::string macro = "\\def\\sv" + name + "{";
   if (!style.isCustomOnly()) {
-    if (style.isBold()) macro += "\\bf";
-    if (style.isItalic()) macro += "\\it";
+    if (style.isBold()) macro += "\\svbold";
+    if (style.isItalic()) macro += "\\svitalic";
     macro += "\\textColor{" + colourText(style.colour(), TEX) + " 0.0}";
   }
   macro += style.customStyle();
@@ -133,15 +148,25 @@ std::string TexGenerator::styleMacro(const std::string& name, const TokenStyle& 
 }
 
 std::string TexGenerator::buildStyleSheet() {
-  if (!stylesChanged && !styleSheetCache.empty()) return styleSheetCache;
+  // Classes of a definition loaded since the cache was built need macros.
+  if (!stylesChanged && !styleSheetCache.empty() && cacheClassCount == definitionClasses.size())
+    return styleSheetCache;
 
-  std::string sheet = texStyleMacros(theme, kSheetElements, std::size(kSheetElements), showIndentGuides, &styleMacro);
+  std::string sheet = texStyleMacros(theme, kSheetElements, std::size(kSheetElements), showIndentGuides,
+                                     definitionClasses, &styleMacro);
+  // Bold and italic inside the typewriter font keep it: italic is the
+  // slanted typewriter font (the italic one prints "$" as a pound sign),
+  // bold has no typewriter font in plain TeX and changes nothing.
+  sheet += "\\font\\svtypewriterslanted=cmsltt10\n";
+  sheet += "\\def\\svitalic{\\ifnum\\fam=\\ttfam\\svtypewriterslanted\\else\\it\\fi}\n";
+  sheet += "\\def\\svbold{\\ifnum\\fam=\\ttfam\\else\\bf\\fi}\n";
   sheet += "% The special option is not supported by all dvi drivers\n";
   sheet += "\\special{background rgb " + colourText(theme.canvasColour(), LATEX) + "}\n";
   sheet += "\\nopagenumbers\n";
   sheet += "\\input colordvi\n";
 
   styleSheetCache = sheet;
+  cacheClassCount = definitionClasses.size();
   return sheet;
 }
 
@@ -167,7 +192,7 @@ std::string TexGenerator::documentFooter() {
 // ---- body ----
 
 void TexGenerator::writeBody() {
-  *out << "{\n\\" << fontName() << "\n";
+  *out << "{\n" << texGuardedSwitch(fontName(), kFontCommands, "\\tt") << "\n";
   runTokenLoop();
   *out << "}\n";
 }

@@ -7,6 +7,8 @@
 #ifndef SORVANE_GENERATORS_TEXGENERATOR_H
 #define SORVANE_GENERATORS_TEXGENERATOR_H
 
+#include <cstddef>
+#include <set>
 #include <string>
 
 #include "engine/codegenerator.h"
@@ -31,14 +33,17 @@ class TexGenerator : public CodeGenerator {
   static std::string fileNameText(const std::string& name);
 
  protected:
-  // One byte of token text (TeX specials and ISO 8859-1 accented letters
-  // escaped, every other byte itself); see the table in texgenerator.cpp.
+  // One byte of token text: TeX specials and (unless the output is UTF-8)
+  // ISO 8859-1 accented letters escaped, a tab as the space string, other
+  // control bytes and 127 left out (""), every other byte itself; see the
+  // table in texgenerator.cpp.
   std::string escapeChar(unsigned char c) override;
   // "\bye" and the generator comment.
   std::string documentFooter() override;
   // Title comment, then the style definition or its \input line.
   std::string documentHeader() override;
-  // A group with the font switch around the token loop.
+  // A group with the font switch around the token loop; a font name plain
+  // TeX may not define is tested before it is used.
   void writeBody() override;
   // "{\sv" + short name + " " and "}" for the thirteen fixed entries and the
   // guide tags.
@@ -48,7 +53,9 @@ class TexGenerator : public CodeGenerator {
   // "}".
   std::string keywordEndTag(unsigned classIndex) override;
 
-  std::string styleSheetCache;  // the style definition built last
+  std::string styleSheetCache;              // the style definition built last
+  std::size_t cacheClassCount = 0;          // definitionClasses.size() when it was built
+  std::set<std::string> definitionClasses;  // keyword classes of the definitions loaded
 };
 
 }  // namespace sorvane

@@ -5,6 +5,7 @@
 #define SORVANE_GENERATORS_TEXSTYLE_H
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,15 +28,29 @@ std::string texFileNameText(const std::string& name);
 void fillTexTagTables(const std::string& before, const std::string& after, std::vector<std::string>& openTags,
                       std::vector<std::string>& closeTags, std::string& guideOpenTag, std::string& guideCloseTag);
 
+// A class name as part of a control sequence, which takes letters only:
+// letters kept, every other byte as "x" and two letters ('a' + high and low
+// nibble), so that distinct names stay distinct.
+std::string texMacroName(const std::string& name);
+
+// The command that switches to a font or size given from outside: "\" +
+// value for a value among known; for another value of letters only a test
+// that runs \value when it is defined and fallback otherwise; fallback for
+// any other value (blanks, digits, characters that would break the command).
+std::string texGuardedSwitch(const std::string& value, const std::set<std::string>& known,
+                             const std::string& fallback);
+
 // Builds one macro definition of the style definition from a short name
 // and a style.
 using TexStyleMacro = std::string (*)(const std::string& name, const TokenStyle& style);
 
 // The theme comment ("% sorvane theme: " and the description), then
 // macro(name, style) of the count elements in their order, of the guides
-// ("gui") when indentGuides is set and of the theme's keyword styles.
+// ("gui") when indentGuides is set, of the theme's keyword styles and, with
+// the Default style, of every name in classes that the theme has no style
+// for; class names pass through texMacroName.
 std::string texStyleMacros(const ColourTheme& theme, const ThemeElement* elements, std::size_t count,
-                           bool indentGuides, TexStyleMacro macro);
+                           bool indentGuides, const std::set<std::string>& classes, TexStyleMacro macro);
 
 }  // namespace sorvane
 

@@ -534,7 +534,9 @@ TEST(CliOptionsTest, ThemeAndStyleFileNames) {
       {{"--base16", "-O", "xterm256"}, lightTerminal, "harmonic-light.theme", "sorvane.css"},
       {{"--base16"}, darkTerminal, "harmonic-light.theme", "sorvane.css"},
       {{"-s", "mine", "-O", "latex"}, darkTerminal, "mine.theme", "sorvane.sty"},
-      {{"-O", "tex"}, darkTerminal, "edit-kwrite.theme", "sorvane.sty"},
+      {{"-O", "tex"}, darkTerminal, "edit-kwrite.theme", "sorvane-tex.sty"},
+      {{"-O", "svg"}, darkTerminal, "edit-kwrite.theme", "sorvane-svg.css"},
+      {{"-O", "xhtml"}, darkTerminal, "edit-kwrite.theme", "sorvane.css"},
       {{"-O", "svg", "-c", "my.css"}, darkTerminal, "edit-kwrite.theme", "my.css"},
   };
   for (const Case& c : cases) {

@@ -38,19 +38,19 @@ const std::string kFrameStart = "\\title{Source file}\n\\begin{document}\n\\page
 const std::string kKitSheet = R"tex(% sorvane theme: Generator kit
 \newcommand{\svdef}[1]{\textcolor[rgb]{0.06,0.07,0.07}{#1}}
 \newcommand{\svnum}[1]{\textcolor[rgb]{0.04,0.38,0.64}{#1}}
-\newcommand{\svesc}[1]{\textcolor[rgb]{0.75,0.31,0}{\bf{#1}}}
+\newcommand{\svesc}[1]{\textcolor[rgb]{0.75,0.31,0}{\bfseries #1}}
 \newcommand{\svsng}[1]{\textcolor[rgb]{0.64,0.08,0.08}{#1}}
 \newcommand{\svpps}[1]{\textcolor[rgb]{0.71,0.4,0.11}{#1}}
-\newcommand{\svslc}[1]{\textcolor[rgb]{0.3,0.5,0.31}{\it{#1}}}
-\newcommand{\svcom}[1]{\textcolor[rgb]{0.24,0.43,0.24}{\it{#1}}}
+\newcommand{\svslc}[1]{\textcolor[rgb]{0.3,0.5,0.31}{\itshape #1}}
+\newcommand{\svcom}[1]{\textcolor[rgb]{0.24,0.43,0.24}{\itshape #1}}
 \newcommand{\svppc}[1]{\textcolor[rgb]{0.48,0.24,0.62}{#1}}
 \newcommand{\svopt}[1]{\textcolor[rgb]{0.36,0.2,0.09}{#1}}
 \newcommand{\svipl}[1]{\textcolor[rgb]{0.16,0.48,0.69}{#1}}
 \newcommand{\svlin}[1]{\textcolor[rgb]{0.54,0.55,0.55}{#1}}
 \newcommand{\sverr}[1]{\textcolor[rgb]{0.87,0.07,0.27}{#1}}
-\newcommand{\sverm}[1]{\textcolor[rgb]{0.8,0.13,0}{\bf{#1}}}
-\newcommand{\svkwa}[1]{\textcolor[rgb]{0,0,0.55}{\bf{#1}}}
-\newcommand{\svkwb}[1]{\textcolor[rgb]{0,0.43,0.43}{\it{#1}}}
+\newcommand{\sverm}[1]{\textcolor[rgb]{0.8,0.13,0}{\bfseries #1}}
+\newcommand{\svkwa}[1]{\textcolor[rgb]{0,0,0.55}{\bfseries #1}}
+\newcommand{\svkwb}[1]{\textcolor[rgb]{0,0.43,0.43}{\itshape #1}}
 \newcommand{\svkwc}[1]{\textcolor[rgb]{0.55,0,0.34}{#1}}
 \definecolor{bgcolor}{rgb}{0.97,0.96,0.96}
 )tex";
@@ -136,10 +136,20 @@ TEST(LatexEscapes, EveryOtherByteStandsForItself) {
   all.setReplaceQuotes(true);
   all.setBabelShorthandsOff(true);
   all.setBeamerMode(true);
-  for (unsigned b = 0; b < 256; ++b) {
-    if (b >= 32 && b <= 126 && special.find(static_cast<char>(b)) != std::string::npos) continue;
+  for (unsigned b = 32; b < 256; ++b) {
+    if (b == 127 || (b <= 126 && special.find(static_cast<char>(b)) != std::string::npos)) continue;
     EXPECT_EQ(all.escapeChar(static_cast<unsigned char>(b)), std::string(1, static_cast<char>(b))) << b;
   }
+}
+
+TEST(LatexEscapes, ControlBytesAreLeftOutAndATabIsABlank) {
+  LatexProbe latex;
+  for (unsigned b = 0; b < 32; ++b) {
+    if (b == '\t') continue;
+    EXPECT_EQ(latex.escapeChar(static_cast<unsigned char>(b)), "") << b;
+  }
+  EXPECT_EQ(latex.escapeChar(127), "");
+  EXPECT_EQ(latex.escapeChar('\t'), "\\ ");
 }
 
 TEST(LatexEscapes, BlankIsTheSpaceStringInUse) {
@@ -236,7 +246,11 @@ TEST(LatexGenerator, TagTablesNameTheElementMacros) {
 TEST(LatexDocument, HeaderVariants) {
   const std::string start = "\\documentclass{article}\n\\usepackage{color}\n\\usepackage{alltt}\n\\usepackage[T1]{fontenc}\n";
   const std::string input = "\n\\input {}\n\n";
-  const std::string ucs = "\\usepackage{ucs}\n\\usepackage[utf8x]{inputenc}\n";
+  const std::string utf8 = "\\usepackage[utf8]{inputenc}\n";
+  const std::string marvosym =
+      "\\IfFileExists{marvosym.sty}{\\usepackage{marvosym}}{\\providecommand*{\\Righttorque}{\\ensuremath{\\hookleftarrow}}}\n";
+  const std::string german = "\\IfFileExists{ngerman.sty}{\\usepackage{ngerman}}{}\n\\providecommand*{\\dq}{\\char34 }\n";
+  const std::string shorthands = "\\providecommand*{\\shorthandoff}[1]{}\n\\providecommand*{\\shorthandon}[1]{}\n";
   const struct {
     const char* label;
     Configure configure;
@@ -247,19 +261,25 @@ TEST(LatexDocument, HeaderVariants) {
        start + "\n\\input {sorvane.sty}\n\n" + kFrameStart},
       {"style file from outside", [](CodeGenerator& g) { g.setStyleFileName("a}\\b%.sty"); },
        start + "\n\\input {ab.sty}\n\n" + kFrameStart},
-      {"utf-8", [](CodeGenerator& g) { g.setOutputEncoding("utf-8"); }, start + ucs + input + kFrameStart},
-      {"UTF-8", [](CodeGenerator& g) { g.setOutputEncoding("UTF-8"); }, start + ucs + input + kFrameStart},
-      {"other encoding", [](CodeGenerator& g) { g.setOutputEncoding("ISO-8859-1"); },
-       start + "\\usepackage[utf8]{inputenc}\n" + input + kFrameStart},
+      {"utf-8", [](CodeGenerator& g) { g.setOutputEncoding("utf-8"); }, start + utf8 + input + kFrameStart},
+      {"UTF-8", [](CodeGenerator& g) { g.setOutputEncoding("UTF-8"); }, start + utf8 + input + kFrameStart},
+      {"ISO-8859-1", [](CodeGenerator& g) { g.setOutputEncoding("ISO-8859-1"); },
+       start + "\\usepackage[latin1]{inputenc}\n" + input + kFrameStart},
+      {"iso8859_15", [](CodeGenerator& g) { g.setOutputEncoding("iso8859_15"); },
+       start + "\\usepackage[latin9]{inputenc}\n" + input + kFrameStart},
+      {"Windows-1252", [](CodeGenerator& g) { g.setOutputEncoding("Windows-1252"); },
+       start + "\\usepackage[cp1252]{inputenc}\n" + input + kFrameStart},
+      {"encoding inputenc does not know", [](CodeGenerator& g) { g.setOutputEncoding("x-unknown"); },
+       start + utf8 + input + kFrameStart},
       {"None", [](CodeGenerator& g) { g.setOutputEncoding("None"); }, start + input + kFrameStart},
-      {"wrapping", [](CodeGenerator& g) { g.configureWrapping(1, 60, 0); },
-       start + "\\usepackage{marvosym}\n" + input + kFrameStart},
-      {"tabs replaced", [](CodeGenerator& g) { g.configureWrapping(0, 80, 4); },
-       start + "\\usepackage{marvosym}\n" + input + kFrameStart},
+      {"wrapping", [](CodeGenerator& g) { g.configureWrapping(1, 60, 0); }, start + marvosym + input + kFrameStart},
+      {"tabs replaced", [](CodeGenerator& g) { g.configureWrapping(0, 80, 8); }, start + input + kFrameStart},
       {"title", [](CodeGenerator& g) { g.setDocumentTitle("src/a_b.c & {x}\nnext"); },
        start + input + "\\title{src/a\\textunderscore b.c \\& \\{x\\} next}\n\\begin{document}\n\\pagecolor{bgcolor}\n"},
       {"quote replacement", [](CodeGenerator& g) { g.setReplaceQuotes(true); },
-       start + "\\usepackage{ngerman}\n" + input + kFrameStart},
+       start + german + input + kFrameStart},
+      {"shorthands off", [](CodeGenerator& g) { g.setBabelShorthandsOff(true); },
+       start + shorthands + input + kFrameStart},
       {"beamer", [](CodeGenerator& g) { g.setBeamerMode(true); },
        "\\documentclass{beamer}\n\\usepackage{color}\n\\usepackage{alltt}\n\\usepackage[T1]{fontenc}\n" + input +
            kFrameStart + "\\frame{\\frametitle{Code section}\n"},
@@ -270,7 +290,7 @@ TEST(LatexDocument, HeaderVariants) {
          g.setPrettySymbols(true);
        },
        "\\documentclass{beamer}\n\\usepackage{color}\n\\usepackage{alltt}\n\\usepackage[T1]{fontenc}\n" + input +
-           kFrameStart + "\\frame{\\frametitle{Code section}\n" + kSaveBoxes},
+           kFrameStart + kSaveBoxes + "\\frame{\\frametitle{Code section}\n"},
       {"everything",
        [](CodeGenerator& g) {
          g.setReplaceQuotes(true);
@@ -278,7 +298,7 @@ TEST(LatexDocument, HeaderVariants) {
          g.configureWrapping(2, 60, 4);
          g.setStyleFileName("x.sty");
        },
-       start + "\\usepackage{ngerman}\n" + ucs + "\\usepackage{marvosym}\n\n\\input {x.sty}\n\n" + kFrameStart},
+       start + german + utf8 + marvosym + "\n\\input {x.sty}\n\n" + kFrameStart},
   };
   for (const auto& c : cases) EXPECT_EQ(headOf(convertText(LATEX, "x\n", c.configure, plainDefinition())), c.head) << c.label;
 }
@@ -332,6 +352,14 @@ TEST(LatexDocument, FragmentIsTheBodyAlone) {
        "\\noindent\n\\ttfamily\n\\svdef{x}\\hspace*{\\fill}\\\\\n\\mbox{}\n\\normalfont\n"},
       {"font name", [](CodeGenerator& g) { g.setFontName("sffamily"); },
        "\\noindent\n\\sffamily\n\\svdef{x}\\hspace*{\\fill}\\\\\n\\mbox{}\n\\normalfont\n\\normalsize\n"},
+      {"numeric font size", [](CodeGenerator& g) { g.setFontSize("9.5"); },
+       "\\noindent\n\\ttfamily\n\\fontsize{9.5pt}{11.4pt}\\selectfont\n\\svdef{x}\\hspace*{\\fill}\\\\\n\\mbox{}\n"
+       "\\normalfont\n\\normalsize\n"},
+      {"font size that is neither", [](CodeGenerator& g) { g.setFontSize("12px"); },
+       "\\noindent\n\\ttfamily\n\\svdef{x}\\hspace*{\\fill}\\\\\n\\mbox{}\n\\normalfont\n\\normalsize\n"},
+      {"font name that is no command", [](CodeGenerator& g) { g.setFontName("Consolas"); },
+       "\\noindent\n\\expandafter\\ifx\\csname Consolas\\endcsname\\relax\\ttfamily\\else\\csname "
+       "Consolas\\endcsname\\fi\n\\svdef{x}\\hspace*{\\fill}\\\\\n\\mbox{}\n\\normalfont\n\\normalsize\n"},
       {"shorthands off",
        [](CodeGenerator& g) {
          g.setBabelShorthandsOff(true);
@@ -448,10 +476,10 @@ TEST(LatexStyle, OneMacro) {
     const char* macro;
   } cases[] = {
       {"plain", TokenStyle(orange, false, false, false), "\\newcommand{\\svx}[1]{\\textcolor[rgb]{1,0.5,0}{#1}}\n"},
-      {"bold", TokenStyle(orange, true, false, false), "\\newcommand{\\svx}[1]{\\textcolor[rgb]{1,0.5,0}{\\bf{#1}}}\n"},
-      {"italic", TokenStyle(orange, false, true, false), "\\newcommand{\\svx}[1]{\\textcolor[rgb]{1,0.5,0}{\\it{#1}}}\n"},
+      {"bold", TokenStyle(orange, true, false, false), "\\newcommand{\\svx}[1]{\\textcolor[rgb]{1,0.5,0}{\\bfseries #1}}\n"},
+      {"italic", TokenStyle(orange, false, true, false), "\\newcommand{\\svx}[1]{\\textcolor[rgb]{1,0.5,0}{\\itshape #1}}\n"},
       {"bold italic", TokenStyle(orange, true, true, false),
-       "\\newcommand{\\svx}[1]{\\textcolor[rgb]{1,0.5,0}{\\bf{\\it{#1}}}}\n"},
+       "\\newcommand{\\svx}[1]{\\textcolor[rgb]{1,0.5,0}{\\bfseries\\itshape #1}}\n"},
       {"underline is not expressed", TokenStyle(orange, false, false, true),
        "\\newcommand{\\svx}[1]{\\textcolor[rgb]{1,0.5,0}{#1}}\n"},
       {"channels clamped", TokenStyle(RgbColour(597, -3, 200), false, false, false),
@@ -473,7 +501,7 @@ TEST(LatexStyle, StyleDefinitionOfTheKitTheme) {
   guides.setShowIndentGuides(true);
   guides.loadTheme(generatortest::kitTheme());
   std::string withGuide = kKitSheet;
-  const std::string after = "\\newcommand{\\sverm}[1]{\\textcolor[rgb]{0.8,0.13,0}{\\bf{#1}}}\n";
+  const std::string after = "\\newcommand{\\sverm}[1]{\\textcolor[rgb]{0.8,0.13,0}{\\bfseries #1}}\n";
   withGuide.insert(withGuide.find(after) + after.size(), "\\newcommand{\\svgui}[1]{\\textcolor[rgb]{0.82,0.82,0.82}{#1}}\n");
   EXPECT_EQ(guides.buildStyleSheet(), withGuide);
 }
@@ -485,7 +513,7 @@ TEST(LatexStyle, CustomTextsAndTheMarginMessage) {
 \newcommand{\svdef}[1]{\textcolor[rgb]{1,0,0.5}{#1}}
 \newcommand{\svnum}[1]{\underline{#1}}
 \newcommand{\svesc}[1]{\textcolor[rgb]{0.75,0.31,0}{#1}}
-\newcommand{\svsng}[1]{\textcolor[rgb]{0.64,0.08,0.08}{\it{#1}}\fbox{#1}}
+\newcommand{\svsng}[1]{\textcolor[rgb]{0.64,0.08,0.08}{\itshape #1}\fbox{#1}}
 \newcommand{\svpps}[1]{\textcolor[rgb]{0.71,0.4,0.11}{#1}}
 \newcommand{\svslc}[1]{\textcolor[rgb]{0.3,0.5,0.31}{#1}}
 \newcommand{\svcom}[1]{\textcolor[rgb]{0.24,0.43,0.24}{#1}}
@@ -493,9 +521,9 @@ TEST(LatexStyle, CustomTextsAndTheMarginMessage) {
 \newcommand{\svopt}[1]{\textcolor[rgb]{0.36,0.2,0.09}{#1}}
 \newcommand{\svipl}[1]{\textcolor[rgb]{0.16,0.48,0.69}{#1}}
 \newcommand{\svlin}[1]{\textcolor[rgb]{0.54,0.55,0.55}{#1}}
-\newcommand{\sverr}[1]{\textcolor[rgb]{1,0,0}{\bf{#1}}}
+\newcommand{\sverr}[1]{\textcolor[rgb]{1,0,0}{\bfseries #1}}
 \newcommand{\sverm}[1]{\marginpar{\small\itshape\color{red}#1}}
-\newcommand{\svkwa}[1]{\textcolor[rgb]{0,0,0.55}{\bf{\it{#1}}}}
+\newcommand{\svkwa}[1]{\textcolor[rgb]{0,0,0.55}{\bfseries\itshape #1}}
 \definecolor{bgcolor}{rgb}{1,1,1}
 )tex");
 }
@@ -515,11 +543,35 @@ TEST(LatexStyle, CachedUntilTheStylesChange) {
   EXPECT_EQ(latex.buildStyleSheet(), first);
 }
 
+TEST(LatexStyle, EveryKeywordClassOfTheDefinitionsHasAMacro) {
+  TempDir dir;
+  const std::string many = dir.write(
+      "many.lang", "Description=\"many\"\nKeywords={ {Id=1,List={\"aa\"}},{Id=7,List={\"gg\"}},{Id=30,List={\"zz\"}} }\n");
+  std::unique_ptr<CodeGenerator> latex = makeGenerator(LATEX);
+  ASSERT_TRUE(latex);
+  ASSERT_EQ(latex->loadSyntax(generatortest::kitDefinition()), 0);
+  const std::string first = latex->buildStyleSheet();
+  EXPECT_EQ(first.find("\\svkwg"), std::string::npos) << first;
+
+  // A later definition's classes reach the style definition (and so the
+  // style file written after the last input) with the Default style.
+  ASSERT_EQ(latex->loadSyntax(many), 0);
+  const std::string sheet = latex->buildStyleSheet();
+  const std::string colour = "\\textcolor[rgb]{0.06,0.07,0.07}{#1}}\n";
+  EXPECT_NE(sheet.find("\\newcommand{\\svkwg}[1]{" + colour), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("\\newcommand{\\svkwxho}[1]{" + colour), std::string::npos) << sheet;
+  EXPECT_EQ(occurrences(sheet, "{\\svkwa}"), 1u) << sheet;
+  EXPECT_NE(sheet.find("{\\svkwc}"), std::string::npos) << sheet;
+
+  const std::string doc = convertText(*latex, "aa gg zz\n", many);
+  EXPECT_NE(doc.find("\\svkwa{aa\\ }\\svdef{}\\svkwg{gg\\ }\\svdef{}\\svkwxho{zz}"), std::string::npos) << doc;
+}
+
 TEST(LatexStyle, KeywordFormatHintsReachTheEmbeddedStyle) {
   const std::string doc = convertText(
       LATEX, "if int\n", [](CodeGenerator& g) { g.setEmbedStyle(true); }, generatortest::hintsDefinition());
-  EXPECT_NE(doc.find("\\newcommand{\\svkwa}[1]{\\textcolor[rgb]{0,0,0.55}{\\bf{\\it{#1}}}}\n"), std::string::npos) << doc;
-  EXPECT_NE(doc.find("\\newcommand{\\svkwb}[1]{\\textcolor[rgb]{0,0.43,0.43}{\\bf{\\it{#1}}}}\n"), std::string::npos) << doc;
+  EXPECT_NE(doc.find("\\newcommand{\\svkwa}[1]{\\textcolor[rgb]{0,0,0.55}{\\bfseries\\itshape #1}}\n"), std::string::npos) << doc;
+  EXPECT_NE(doc.find("\\newcommand{\\svkwb}[1]{\\textcolor[rgb]{0,0.43,0.43}{\\bfseries\\itshape #1}}\n"), std::string::npos) << doc;
 }
 
 TEST(LatexStyle, StyleFile) {
@@ -576,7 +628,7 @@ TEST(LatexDocument, WholeDocumentOfASmallSource) {
 \ttfamily
 \svdef{}\svppc{\#define\ MAX\ 10}\hspace*{\fill}\\
 \svdef{}\svkwb{int\ }\svdef{f}\svopt{(}\svdef{}\svkwb{char\ }\svdef{}\svopt{{*}}\svdef{s}\svopt{)\ \{}\hspace*{\fill}\\
-\svdef{\ }\svkwa{return\ }\svdef{s{[}}\svnum{0}\svdef{{]}\ }\svopt{==\ }\svdef{}\svsng{'$\sim$'}\svdef{\ ?\ }\svkwc{MAX\ }\svdef{:\ }\svopt{{-}}\svdef{}\svnum{1}\svdef{}\svopt{;\ }\svdef{}\svslc{//\ 50\%\ \&\ more\textunderscore }\hspace*{\fill}\\
+\svdef{}\svdef{\ \ \ \ }\svdef{}\svkwa{return\ }\svdef{s{[}}\svnum{0}\svdef{{]}\ }\svopt{==\ }\svdef{}\svsng{'$\sim$'}\svdef{\ ?\ }\svkwc{MAX\ }\svdef{:\ }\svopt{{-}}\svdef{}\svnum{1}\svdef{}\svopt{;\ }\svdef{}\svslc{//\ 50\%\ \&\ more\textunderscore }\hspace*{\fill}\\
 \svdef{}\svopt{\}}\hspace*{\fill}\\
 \svdef{}\svcom{/{*}\ gr)tex") + "\xFC\xDF" + R"tex(\ \{x\}\ {*}/}\svdef{}\hspace*{\fill}\\
 \mbox{}

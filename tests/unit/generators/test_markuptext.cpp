@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "generators/markuptext.h"
@@ -99,11 +100,30 @@ TEST(TexStyle, MacrosInOrderWithGuidesAndKeywords) {
   const ThemeElement elements[] = {kTagElements[2], kTagElements[0]};
   const std::string head = "% sorvane theme: Generator kit\n[num][def]";
   const std::string keywords = "[kwa bold][kwb][kwc]";
-  EXPECT_EQ(texStyleMacros(theme, elements, 2, false, &bracketMacro), head + keywords);
-  EXPECT_EQ(texStyleMacros(theme, elements, 2, true, &bracketMacro), head + "[gui]" + keywords);
+  EXPECT_EQ(texStyleMacros(theme, elements, 2, false, {}, &bracketMacro), head + keywords);
+  EXPECT_EQ(texStyleMacros(theme, elements, 2, true, {}, &bracketMacro), head + "[gui]" + keywords);
+  // Classes of the definition without a theme style get the Default style
+  // (not bold in the kit theme), after the theme's; names become letters.
+  EXPECT_EQ(texStyleMacros(theme, elements, 2, false, {"kwb", "kwg", "kw~"}, &bracketMacro),
+            head + keywords + "[kwg][kwxho]");
 
   EXPECT_EQ(texCommentText("one\ntwo\r\nthree"), "one two  three");
   EXPECT_EQ(texFileNameText("a\\b{c}d%e#f\ng\x7Fh.sty"), "abcdefgh.sty");
+}
+
+TEST(TexStyle, MacroNamesAndGuardedSwitches) {
+  EXPECT_EQ(texMacroName("kwa"), "kwa");
+  EXPECT_EQ(texMacroName("kw{"), "kwxhl");
+  EXPECT_EQ(texMacroName(std::string("kw\xE8")), "kwxoi");
+  EXPECT_NE(texMacroName("kw~"), texMacroName("kw}"));
+
+  const std::set<std::string> known = {"tt", "sffamily"};
+  EXPECT_EQ(texGuardedSwitch("tt", known, "\\rm"), "\\tt");
+  EXPECT_EQ(texGuardedSwitch("sffamily", known, "\\rm"), "\\sffamily");
+  EXPECT_EQ(texGuardedSwitch("Consolas", known, "\\rm"),
+            "\\expandafter\\ifx\\csname Consolas\\endcsname\\relax\\rm\\else\\csname Consolas\\endcsname\\fi");
+  for (const char* value : {"Courier New", "x}\\y", "", "12pt", "a%b"})
+    EXPECT_EQ(texGuardedSwitch(value, known, "\\rm"), "\\rm") << value;
 }
 
 TEST(TagElements, IndexOrderAndKeywordClassNames) {

@@ -33,20 +33,23 @@ const std::string kGeneratorComment =
 const std::string kKitSheet = R"tex(% sorvane theme: Generator kit
 \def\svdef{\textColor{0.94 0.93 0.93 0.0}}
 \def\svnum{\textColor{0.96 0.62 0.36 0.0}}
-\def\svesc{\bf\textColor{0.25 0.69 1 0.0}}
+\def\svesc{\svbold\textColor{0.25 0.69 1 0.0}}
 \def\svsng{\textColor{0.36 0.92 0.92 0.0}}
 \def\svpps{\textColor{0.29 0.6 0.89 0.0}}
-\def\svslc{\it\textColor{0.7 0.5 0.69 0.0}}
-\def\svcom{\it\textColor{0.76 0.57 0.76 0.0}}
+\def\svslc{\svitalic\textColor{0.7 0.5 0.69 0.0}}
+\def\svcom{\svitalic\textColor{0.76 0.57 0.76 0.0}}
 \def\svppc{\textColor{0.52 0.76 0.38 0.0}}
 \def\svlin{\textColor{0.46 0.45 0.45 0.0}}
 \def\svopt{\textColor{0.64 0.8 0.91 0.0}}
 \def\svipl{\textColor{0.84 0.52 0.31 0.0}}
 \def\sverr{\textColor{0.13 0.93 0.73 0.0}}
-\def\sverm{\bf\textColor{0.2 0.87 1 0.0}}
-\def\svkwa{\bf\textColor{1 1 0.45 0.0}}
-\def\svkwb{\it\textColor{1 0.57 0.57 0.0}}
+\def\sverm{\svbold\textColor{0.2 0.87 1 0.0}}
+\def\svkwa{\svbold\textColor{1 1 0.45 0.0}}
+\def\svkwb{\svitalic\textColor{1 0.57 0.57 0.0}}
 \def\svkwc{\textColor{0.45 1 0.66 0.0}}
+\font\svtypewriterslanted=cmsltt10
+\def\svitalic{\ifnum\fam=\ttfam\svtypewriterslanted\else\it\fi}
+\def\svbold{\ifnum\fam=\ttfam\else\bf\fi}
 % The special option is not supported by all dvi drivers
 \special{background rgb 0.97 0.96 0.96}
 \nopagenumbers
@@ -98,6 +101,8 @@ TEST(TexEscapes, TheEscapeTable) {
       {0xF9, "\\`u"},
       {0xFA, "\\'u"},
       {0xFC, "\\\"u"},
+      {'~', "\\char126{}"},
+      {'\t', "\\ "},
   };
   TexProbe tex;
   std::string listed;
@@ -105,13 +110,22 @@ TEST(TexEscapes, TheEscapeTable) {
     EXPECT_EQ(tex.escapeChar(c.c), c.text) << static_cast<unsigned>(c.c);
     listed += static_cast<char>(c.c);
   }
-  // Every byte the table does not list stands for itself: control bytes,
-  // "!", quotes, "*", "/", "@", brackets, "`", "|", "~", 127 and the other
-  // high bytes (0xC2, 0xC3 and 0xE2 among them).
+  // Control bytes and 127 are left out; every other byte the table does
+  // not list stands for itself: "!", quotes, "*", "/", "@", brackets, "`",
+  // "|" and the other high bytes (0xC2, 0xC3 and 0xE2 among them).
   for (unsigned b = 0; b < 256; ++b) {
     if (listed.find(static_cast<char>(b)) != std::string::npos) continue;
-    EXPECT_EQ(tex.escapeChar(static_cast<unsigned char>(b)), std::string(1, static_cast<char>(b))) << b;
+    const std::string expected = b < 32 || b == 127 ? "" : std::string(1, static_cast<char>(b));
+    EXPECT_EQ(tex.escapeChar(static_cast<unsigned char>(b)), expected) << b;
   }
+}
+
+TEST(TexEscapes, HighBytesOfUtf8AreNotLatin1Letters) {
+  TexProbe tex;
+  tex.setOutputEncoding("utf-8");
+  for (unsigned b = 128; b < 256; ++b)
+    EXPECT_EQ(tex.escapeChar(static_cast<unsigned char>(b)), std::string(1, static_cast<char>(b))) << b;
+  EXPECT_EQ(tex.escapeChar('_'), "\\_{}");
 }
 
 TEST(TexEscapes, BlankIsTheSpaceStringInUse) {
@@ -300,9 +314,9 @@ TEST(TexStyle, OneMacro) {
     const char* macro;
   } cases[] = {
       {"plain", TokenStyle(orange, false, false, false), "\\def\\svx{\\textColor{0 0.5 1 0.0}}\n"},
-      {"bold", TokenStyle(orange, true, false, false), "\\def\\svx{\\bf\\textColor{0 0.5 1 0.0}}\n"},
-      {"italic", TokenStyle(orange, false, true, false), "\\def\\svx{\\it\\textColor{0 0.5 1 0.0}}\n"},
-      {"bold italic", TokenStyle(orange, true, true, false), "\\def\\svx{\\bf\\it\\textColor{0 0.5 1 0.0}}\n"},
+      {"bold", TokenStyle(orange, true, false, false), "\\def\\svx{\\svbold\\textColor{0 0.5 1 0.0}}\n"},
+      {"italic", TokenStyle(orange, false, true, false), "\\def\\svx{\\svitalic\\textColor{0 0.5 1 0.0}}\n"},
+      {"bold italic", TokenStyle(orange, true, true, false), "\\def\\svx{\\svbold\\svitalic\\textColor{0 0.5 1 0.0}}\n"},
       {"underline is not expressed", TokenStyle(orange, false, false, true), "\\def\\svx{\\textColor{0 0.5 1 0.0}}\n"},
       {"channels clamped", TokenStyle(RgbColour(597, -3, 200), false, false, false),
        "\\def\\svx{\\textColor{0 1 0.22 0.0}}\n"},
@@ -322,7 +336,7 @@ TEST(TexStyle, StyleDefinitionOfTheKitTheme) {
   guides.setShowIndentGuides(true);
   guides.loadTheme(generatortest::kitTheme());
   std::string withGuide = kKitSheet;
-  const std::string after = "\\def\\sverm{\\bf\\textColor{0.2 0.87 1 0.0}}\n";
+  const std::string after = "\\def\\sverm{\\svbold\\textColor{0.2 0.87 1 0.0}}\n";
   withGuide.insert(withGuide.find(after) + after.size(), "\\def\\svgui{\\textColor{0.18 0.18 0.18 0.0}}\n");
   EXPECT_EQ(guides.buildStyleSheet(), withGuide);
 }
@@ -334,7 +348,7 @@ TEST(TexStyle, CustomTextsAndClampedChannels) {
 \def\svdef{\textColor{0 1 0.5 0.0}}
 \def\svnum{\sl }
 \def\svesc{\textColor{0.25 0.69 1 0.0}}
-\def\svsng{\it\textColor{0.36 0.92 0.92 0.0}\sl}
+\def\svsng{\svitalic\textColor{0.36 0.92 0.92 0.0}\sl}
 \def\svpps{\textColor{0.29 0.6 0.89 0.0}}
 \def\svslc{\textColor{0.7 0.5 0.69 0.0}}
 \def\svcom{\textColor{0.76 0.57 0.76 0.0}}
@@ -342,9 +356,12 @@ TEST(TexStyle, CustomTextsAndClampedChannels) {
 \def\svlin{\textColor{0.46 0.45 0.45 0.0}}
 \def\svopt{\textColor{0.64 0.8 0.91 0.0}}
 \def\svipl{\textColor{0.84 0.52 0.31 0.0}}
-\def\sverr{\bf\textColor{0 1 1 0.0}}
-\def\sverm{\bf\textColor{0 1 1 0.0}}
-\def\svkwa{\bf\it\textColor{1 1 0.45 0.0}}
+\def\sverr{\svbold\textColor{0 1 1 0.0}}
+\def\sverm{\svbold\textColor{0 1 1 0.0}}
+\def\svkwa{\svbold\svitalic\textColor{1 1 0.45 0.0}}
+\font\svtypewriterslanted=cmsltt10
+\def\svitalic{\ifnum\fam=\ttfam\svtypewriterslanted\else\it\fi}
+\def\svbold{\ifnum\fam=\ttfam\else\bf\fi}
 % The special option is not supported by all dvi drivers
 \special{background rgb 1 1 1}
 \nopagenumbers
@@ -407,7 +424,7 @@ TEST(TexDocument, WholeDocumentOfASmallSource) {
 \tt
 {\svdef }{\svppc \#{}define\ MAX\ 10}\leavevmode\par
 {\svdef }{\svkwb int\ }{\svdef f}{\svopt (}{\svdef }{\svkwb char\ }{\svdef }{\svopt *}{\svdef s}{\svopt )\ $\{$}\leavevmode\par
-{\svdef \ }{\svkwa return\ }{\svdef s[}{\svnum 0}{\svdef ]\ }{\svopt $\mathord{=}$$\mathord{=}$\ }{\svdef }{\svsng '~'}{\svdef \ ?\ }{\svkwc MAX\ }{\svdef :\ }{\svopt $\mathord{-}$}{\svdef }{\svnum 1}{\svdef }{\svopt ;\ }{\svdef }{\svslc //\ 50\%{}\ \&{}\ more\_{}}\leavevmode\par
+{\svdef }{\svdef\ \ \ \ }{\svdef }{\svkwa return\ }{\svdef s[}{\svnum 0}{\svdef ]\ }{\svopt $\mathord{=}$$\mathord{=}$\ }{\svdef }{\svsng '\char126{}'}{\svdef \ ?\ }{\svkwc MAX\ }{\svdef :\ }{\svopt $\mathord{-}$}{\svdef }{\svnum 1}{\svdef }{\svopt ;\ }{\svdef }{\svslc //\ 50\%{}\ \&{}\ more\_{}}\leavevmode\par
 {\svdef }{\svopt $\}$}\leavevmode\par
 {\svdef }{\svcom /*\ gr\"u\ss \ $\{$x$\}$\ */}{\svdef }\leavevmode\par
 }
