@@ -68,8 +68,8 @@ TEST_F(StartupTest, FormStartValuesWithoutSavedSettings) {
   EXPECT_EQ(widget<QLineEdit>(*w, "leFontSize")->text(), "10");
   EXPECT_EQ(widget<QLineEdit>(*w, "leHTMLStyleFile")->text(), "sorvane.css");
   EXPECT_EQ(widget<QLineEdit>(*w, "leLATEXStyleFile")->text(), "sorvane.sty");
-  EXPECT_EQ(widget<QLineEdit>(*w, "leTEXStyleFile")->text(), "sorvane.sty");
-  EXPECT_EQ(widget<QLineEdit>(*w, "leSVGStyleFile")->text(), "sorvane.css");
+  EXPECT_EQ(widget<QLineEdit>(*w, "leTEXStyleFile")->text(), "sorvane-tex.sty");
+  EXPECT_EQ(widget<QLineEdit>(*w, "leSVGStyleFile")->text(), "sorvane-svg.css");
   for (const QCheckBox* box : w->findChildren<QCheckBox*>()) {
     EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
   }
