@@ -643,11 +643,11 @@ TEST_F(Batch, AnOutputNeverOverwritesAnotherInput) {
   addInputs({source, earlier});
   DialogWatcher watcher;
   convert();
-  // x.c.html itself has no definition (no html.lang in the data).
-  ASSERT_EQ(watcher.titles(), (QStringList{"Unknown syntax", "Error summary"}));
-  EXPECT_EQ(watcher.seen[1].lines,
-            (QStringList{"listInputErrors: " + earlier, "listOutputErrors: " + source}));
+  // x.c.html itself is converted as HTML, to x.c.html.html.
+  ASSERT_EQ(watcher.titles(), (QStringList{"Error summary"}));
+  EXPECT_EQ(watcher.seen[0].lines, (QStringList{"listOutputErrors: " + source}));
   EXPECT_EQ(readBytes(earlier), "<p>handwritten</p>\n");
+  EXPECT_TRUE(QFile::exists(QDir(workDir).filePath("x.c.html.html")));
 }
 
 }  // namespace
