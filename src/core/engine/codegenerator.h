@@ -297,9 +297,10 @@ class CodeGenerator {
   // Default tag (index 0), or "" when the table is empty.
   const std::string& openTagAt(std::size_t index) const;
   const std::string& closeTagAt(std::size_t index) const;
-  // Writes the open tag of state (0-12) and makes it the current state.
+  // Opens the run of state (0-12) and makes it the current state; its open
+  // tag is written with the run's first text (an empty run writes nothing).
   void openState(int state);
-  // Writes the open tag of keyword class k (class 0 as class 1); state 13.
+  // Opens the run of keyword class k (class 0 as class 1); state 13.
   void openKeywordState(int keywordClass);
 
   // ---- conversion driver and document frame ----
@@ -508,8 +509,17 @@ class CodeGenerator {
   void handleWhitespace();
   // Writes and clears the pending text.
   void flushPending(int reason);
-  // Writes the close tag of state, flushes the pending text; state 100.
+  // Ends the run of state (its close tag only when the run got text),
+  // flushes the pending text; state 100.
   void closeState(int state);
+  // Writes the held open tag of the current run, if any.
+  void releaseOpenTag();
+  // Ends the current run with closeTag (openTag: the tag that opened it),
+  // then flushPending(reason).
+  void closeRun(const std::string& openTag, const std::string& closeTag, int reason);
+  // Continues the run of tag index on the next line: its close tag, the
+  // line start and its open tag go into the pending text (no empty pair).
+  void continueRunOnNextLine(std::size_t index);
 
   // The text with every byte through escapeChar (through the escape table
   // when one is in use), appended to into. No hover request, no test record:
@@ -523,6 +533,9 @@ class CodeGenerator {
   // table of the 256 answers built when its token loop starts, rebuilt when
   // the space string changes. Formats with a decoder state must leave it off.
   bool escapeByTable = false;
+  // Set by the terminal formats: a UTF-8 encoded C1 control (C2 80 to C2 9F)
+  // in token text is written as "<U+0080>" to "<U+009F>".
+  bool showC1Controls = false;
 
   // The loop of runTokenLoop, run on the conversion's own stack.
   void tokenLoop();
@@ -554,6 +567,9 @@ class CodeGenerator {
   std::vector<unsigned char> escapeIsIdentity;   // the byte stands for itself
   std::string escapeTableSpacer;                 // space string the table was built with
   std::string escapeOutput;                      // reused text of writeTokenText
+  std::string heldOpenTag;                       // open tag of the current run, not yet written
+  bool c1ContinuationWritten = false;            // the next token's first byte was written with the last
+  std::string reopenedTag;                       // open tag continueRunOnNextLine put last in the pending text
   std::string caseBuffer;                        // reused text of case conversions
   std::uint64_t linesScanned = 0;                // LINE_END tokens scanned, never reset
   std::uint64_t nestedSwitchArmedAt = 0;         // linesScanned when the switch was armed
