@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "definitions/colourtheme.h"
@@ -505,6 +506,9 @@ class CodeGenerator {
   void emitToken(bool flushFirst, int caseMode);
   // Writes text through escapeChar, with hover tags and test records.
   void writeTokenText(std::ostream& os, const std::string& text);
+  // Appends the token text, escaped, to escapeOutput: with repairUtf8 its
+  // invalid UTF-8 as U+FFFD, with showC1Controls its C1 controls visibly.
+  void appendTokenEscaped(const std::string& text);
   // Consumes the whitespace token in the buffer.
   void handleWhitespace();
   // Writes and clears the pending text.
@@ -524,7 +528,7 @@ class CodeGenerator {
   // The text with every byte through escapeChar (through the escape table
   // when one is in use), appended to into. No hover request, no test record:
   // for line numbers, line prefixes, guides and messages.
-  void appendEscaped(std::string& into, const std::string& text);
+  void appendEscaped(std::string& into, std::string_view text);
   // appendEscaped into a new string.
   std::string escapedText(const std::string& text);
 
@@ -536,6 +540,9 @@ class CodeGenerator {
   // Set by the terminal formats: a UTF-8 encoded C1 control (C2 80 to C2 9F)
   // in token text is written as "<U+0080>" to "<U+009F>".
   bool showC1Controls = false;
+  // Set by a format before its token loop: token text is written with
+  // U+FFFD for every maximal invalid UTF-8 subpart, judged within its line.
+  bool repairUtf8 = false;
 
   // The loop of runTokenLoop, run on the conversion's own stack.
   void tokenLoop();
@@ -567,6 +574,7 @@ class CodeGenerator {
   std::vector<unsigned char> escapeIsIdentity;   // the byte stands for itself
   std::string escapeTableSpacer;                 // space string the table was built with
   std::string escapeOutput;                      // reused text of writeTokenText
+  std::string repairedText;                      // reused text of the UTF-8 repair
   std::string heldOpenTag;                       // open tag of the current run, not yet written
   bool c1ContinuationWritten = false;            // the next token's first byte was written with the last
   std::string reopenedTag;                       // open tag continueRunOnNextLine put last in the pending text

@@ -14,6 +14,7 @@
 
 #include "engine/codegenerator.h"
 #include "engine/stringhelpers.h"
+#include "generators/markuptext.h"
 #include "generators/terminaltext.h"
 
 namespace sorvane {
@@ -676,19 +677,7 @@ void CodeGenerator::writeTokenText(std::ostream& os, const std::string& text) {
   }
 
   escapeOutput.clear();
-  std::string_view rest = text;
-  if (c1ContinuationWritten && isC1Continuation(static_cast<unsigned char>(rest.front())))
-    rest.remove_prefix(1);
-  c1ContinuationWritten = false;
-  if (showC1Controls && !rest.empty() && static_cast<unsigned char>(rest.back()) == 0xC2 && column < line.size() &&
-      isC1Continuation(static_cast<unsigned char>(line[column]))) {
-    // A C1 control split between this token and the next: written whole here.
-    appendEscaped(escapeOutput, std::string(rest.substr(0, rest.size() - 1)));
-    escapeOutput += terminalC1Text(static_cast<unsigned char>(line[column]));
-    c1ContinuationWritten = true;
-  } else {
-    appendEscaped(escapeOutput, std::string(rest));
-  }
+  appendTokenEscaped(text);
   put(os, escapeOutput);
 
   if (hoverWritten) {
@@ -700,6 +689,32 @@ void CodeGenerator::writeTokenText(std::ostream& os, const std::string& text) {
     const std::size_t count = encodingIsUtf8 ? utf8Length(text) : text.size();
     addTestRecords(count, currentState == SV_KEYWORD ? currentKeywordClassNumber() : 0, false);
   }
+}
+
+void CodeGenerator::appendTokenEscaped(const std::string& text) {
+  // The token is the text before the column of the line, unless a hook or
+  // the case mode changed it.
+  const std::size_t size = text.size();
+  const bool fromLine = column >= size && column <= line.size() && line.compare(column - size, size, text) == 0;
+  if (repairUtf8) {
+    // Judged within the line, so a character split between tokens stays.
+    repairedText = fromLine ? utf8Repaired(line, column - size, column) : utf8Repaired(text, 0, size);
+    appendEscaped(escapeOutput, repairedText);
+    return;
+  }
+  std::string_view rest = text;
+  if (c1ContinuationWritten && isC1Continuation(static_cast<unsigned char>(rest.front())))
+    rest.remove_prefix(1);
+  c1ContinuationWritten = false;
+  if (showC1Controls && fromLine && !rest.empty() && static_cast<unsigned char>(rest.back()) == 0xC2 &&
+      column < line.size() && isC1Continuation(static_cast<unsigned char>(line[column]))) {
+    // A C1 control split between this token and the next: written whole here.
+    appendEscaped(escapeOutput, rest.substr(0, rest.size() - 1));
+    escapeOutput += terminalC1Text(static_cast<unsigned char>(line[column]));
+    c1ContinuationWritten = true;
+    return;
+  }
+  appendEscaped(escapeOutput, rest);
 }
 
 void CodeGenerator::addTestRecords(std::size_t count, int keywordClassNumber, bool whitespace) {
@@ -866,7 +881,7 @@ void CodeGenerator::prepareEscapeTable() {
   escapeTableSpacer = spacer;
 }
 
-void CodeGenerator::appendEscaped(std::string& into, const std::string& text) {
+void CodeGenerator::appendEscaped(std::string& into, std::string_view text) {
   if (escapeTable.empty()) {
     for (char ch : text)
       into += escapeChar(static_cast<unsigned char>(ch));

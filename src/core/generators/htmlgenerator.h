@@ -86,6 +86,10 @@ class HtmlGenerator : public CodeGenerator {
   // sheet or the style link, then the body element. xmlForm puts the sheet
   // in a character-data section and closes the link as an empty element.
   std::string headerAfterPreamble(bool xmlForm);
+  // The anchor prefix made fit for an id: blanks as '_', and for XHTML
+  // also other ASCII that no XML name holds, with '_' before a leading
+  // digit, '-' or '.'.
+  std::string anchorIdPrefix() const;
   // Every byte of text through escapeChar (the escape of texts that come
   // from outside: titles, names, attribute values).
   std::string escapeText(const std::string& text);

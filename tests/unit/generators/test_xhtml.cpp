@@ -108,15 +108,24 @@ TEST(XhtmlDocument, BodyFragmentsAndFooterAreThoseOfHtml) {
       },
       [](CodeGenerator& g) {
         g.setFragment(true);
-        g.setOrderedList(true);
         g.setLineNumbering(true, 1);
         g.setInlineCss(true);
       },
   };
   for (const Configure& configure : configs)
     EXPECT_EQ(convertText(XHTML, text, configure), convertText(HTML, text, configure));
+  // But for the masked blank: XML readers know no "&nbsp;" without the DTD.
+  const Configure list = [](CodeGenerator& g) {
+    g.setFragment(true);
+    g.setOrderedList(true);
+    g.setLineNumbering(true, 1);
+  };
+  std::string html = convertText(HTML, text, list);
+  for (std::size_t at = html.find("&nbsp;"); at != std::string::npos; at = html.find("&nbsp;", at))
+    html.replace(at, 6, "&#160;");
+  EXPECT_EQ(convertText(XHTML, text, list), html);
 
-  const std::string html = convertText(HTML, text);
+  html = convertText(HTML, text);
   const std::string xhtml = convertText(XHTML, text);
   EXPECT_EQ(xhtml.substr(xhtml.find("<body")), html.substr(html.find("<body")));
 
