@@ -763,37 +763,23 @@ void CodeGenerator::handleWhitespace() {
     index = 12 + static_cast<std::size_t>(currentKeywordClass);
   const bool reopen = count >= 2 && currentState != SV_UNKNOWN && closeTagsAroundWs &&
                       index < openTags.size() && index < closeTags.size();
-  if (reopen && heldOpenTag.empty() && !openTags[index].empty() && hasSuffix(pendingText, openTags[index])) {
-    // Reopened after a line break with no text since: it opens after the blanks.
-    pendingText.resize(pendingText.size() - openTags[index].size());
-    heldOpenTag = openTags[index];
-  }
-  if (reopen && !heldOpenTag.empty()) {
-    // The run has no text yet: the blanks go before its open tag.
-    std::string held;
-    held.swap(heldOpenTag);
-    flushPending(6);
+  flushPending(6);
+  if (count >= 2) {
+    // A run without text yet opens after the blanks; one with text closes
+    // before them and reopens with its next text.
+    if (reopen && heldOpenTag.empty())
+      put(*out, closeTags[index]);
+    else if (!reopen)
+      releaseOpenTag();
     put(*out, maskWsBegin);
     for (std::size_t i = 0; i < count; ++i)
       put(*out, spacer);
     put(*out, maskWsEnd);
-    heldOpenTag.swap(held);
-  } else {
-    flushPending(6);
-    if (count >= 1)
-      releaseOpenTag();
-    if (count == 1) {
-      put(*out, spacer);
-    } else if (count >= 2) {
-      if (reopen)
-        put(*out, closeTags[index]);
-      put(*out, maskWsBegin);
-      for (std::size_t i = 0; i < count; ++i)
-        put(*out, spacer);
-      put(*out, maskWsEnd);
-      if (reopen)
-        put(*out, openTags[index]);
-    }
+    if (reopen)
+      heldOpenTag = openTags[index];
+  } else if (count == 1) {
+    releaseOpenTag();
+    put(*out, spacer);
   }
   addTestRecords(count, 0, true);
   spacer = formatSpacer;

@@ -137,6 +137,10 @@ TEST(CommentHandlers, BlockAndLineComments) {
        "<com>/* a</com>\n<com>  b */</com><def> x</def>\n"},
       {"a line comment ends at the line end", "clike.lang", "x // c */\ny",
        "<def>x</def> <slc>// c */</slc>\n<def>y</def>\n"},
+      {"an empty line of a block comment has no tags", "clike.lang", "/* a\n\n  b */",
+       "<com>/* a</com>\n\n<com>  b */</com>\n"},
+      {"a block comment open at the input end after an empty line", "clike.lang", "/* a\n\n",
+       "<com>/* a</com>\n\n"},
   });
 }
 
@@ -183,6 +187,8 @@ TEST(StringHandler, DelimitersEscapesAndRawStrings) {
        "<sng>\"abc\"</sng>\n<def>x</def>\n"},
       {"a string open at the input end", "strings.lang", "\"abc",
        "<sng>\"abc</sng>\n"},
+      {"no empty string run after an escape at the line end", "strings.lang", "\"a\\n\nb\"",
+       "<sng>\"a</sng><esc>\\n</esc>\n<sng>b\"</sng>\n"},
       {"a closing bracket of another length is text", "longbrackets.lang", "[==[ a ]=] b ]==] c",
        "<sng>[==[ a ]=] b ]==]</sng><def> c</def>\n"},
   });
@@ -211,6 +217,10 @@ TEST(Whitespace, MaskingAndIndentGuides) {
   expectOutputs({
       {"a masked run closes and reopens the state, one blank is the space string", "clike.lang",
        "if    else x  y", "<kwa>if</kwa><ws>____</ws><kwa>else_</kwa><def>x</def><ws>__</ws><def>y</def>\n",
+       masked},
+      {"blanks that start a reopened run come before its tag", "clike.lang", "/* a\n    b */",
+       "<com>/*_a</com>\n<ws>____</ws><com>b_*/</com>\n", masked},
+      {"a run of blanks alone writes no tags of its run", "clike.lang", "x;  ", "<def>x</def><opt>;</opt><ws>__</ws>\n",
        masked},
       {"without closing around whitespace the tags stay", "clike.lang", "x  y", "<def>x<ws>__</ws>y</def>\n",
        [](ScannerGenerator& g) {

@@ -428,7 +428,7 @@ TEST(LatexLines, NumberedLinesAndMaskedWhitespace) {
       });
   EXPECT_EQ(out,
             "\\noindent\n\\ttfamily\n"
-            "\\svlin{\\ 9\\ }\\svkwa{if}\\svdef{\\ \\ }\\svkwa{}\\svdef{x}\\\\\n"
+            "\\svlin{\\ 9\\ }\\svkwa{if}\\svdef{\\ \\ }\\svdef{x}\\\\\n"
             "\\svlin{10\\ }\\\\\n"
             "\\mbox{}\n\\normalfont\n\\normalsize\n");
 }

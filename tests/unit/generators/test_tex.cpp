@@ -273,7 +273,7 @@ TEST(TexLines, NumberedLinesMessagesAndMaskedWhitespace) {
       });
   EXPECT_EQ(out,
             "{\n\\tt\n"
-            "{\\svlin 09\\ }{\\svkwa if}{\\svdef\\ \\ }{\\svkwa }{\\svdef x}\\leavevmode\\par\n"
+            "{\\svlin 09\\ }{\\svkwa if}{\\svdef\\ \\ }{\\svdef x}\\leavevmode\\par\n"
             "{\\svlin 10\\ }\\leavevmode\\par\n"
             "}\n");
 

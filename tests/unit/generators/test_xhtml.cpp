@@ -97,6 +97,26 @@ TEST(XhtmlDocument, SectionEndInsideTheSheetIsSplit) {
   EXPECT_EQ(generatortest::occurrences(head, "]]>"), 2u) << head;
 }
 
+TEST(XhtmlDocument, AnchorIdsAreXmlNames) {
+  const struct {
+    int type;
+    const char* prefix;
+    const char* id;
+  } cases[] = {
+      {XHTML, "1st.c", "_1st.c_1"}, {XHTML, "a b", "a_b_1"},   {XHTML, "x:y/z", "x_y_z_1"},
+      {XHTML, "l", "l_1"},          {HTML, "1st.c", "1st.c_1"}, {HTML, "a b", "a_b_1"},
+  };
+  for (const auto& c : cases) {
+    const std::string doc = convertText(c.type, "a\n", [&c](CodeGenerator& g) {
+      g.setFragment(true);
+      g.setLineNumbering(true, 1);
+      g.setLineAnchors(true);
+      g.setAnchorPrefix(c.prefix);
+    });
+    EXPECT_NE(doc.find(std::string(" id=\"") + c.id + "\""), std::string::npos) << c.prefix << "\n" << doc;
+  }
+}
+
 TEST(XhtmlDocument, BodyFragmentsAndFooterAreThoseOfHtml) {
   const std::string text = "int main() { return 'a' + 0x1f; } // <x>\n/* c\n d */\n#define A 1\n";
   const Configure configs[] = {
