@@ -64,6 +64,9 @@ class HtmlGenerator : public CodeGenerator {
   virtual std::string documentPreamble(const std::string& title);
 
  protected:
+  // '"' '&' ' '<' '>' '@' as entities; a control byte below 32 but tab,
+  // line feed and carriage return as U+FFFD with UTF-8 output, else
+  // dropped; every other byte itself.
   std::string escapeChar(unsigned char c) override;
   // Error message, "</li>" in a numbered list, newline.
   std::string lineEndText() override;
