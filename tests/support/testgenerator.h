@@ -65,6 +65,7 @@ class TestGenerator : public CodeGenerator {
   using CodeGenerator::closeTagAt;
   using CodeGenerator::openState;
   using CodeGenerator::openKeywordState;
+  using CodeGenerator::releaseOpenTag;
   using CodeGenerator::resetForConversion;
   using CodeGenerator::writeDocumentHeader;
   using CodeGenerator::writeDocumentFooter;

@@ -196,13 +196,13 @@ const std::string& CodeGenerator::openTagAt(std::size_t index) const { return ta
 const std::string& CodeGenerator::closeTagAt(std::size_t index) const { return tagAt(closeTags, index); }
 
 void CodeGenerator::openState(int state) {
-  if (state >= 0) *out << openTagAt(static_cast<std::size_t>(state));
+  heldOpenTag = state >= 0 ? openTagAt(static_cast<std::size_t>(state)) : std::string();
   currentState = state;
 }
 
 void CodeGenerator::openKeywordState(int keywordClass) {
   const int shown = keywordClass > 0 ? keywordClass : 1;
-  *out << openTagAt(static_cast<std::size_t>(ERROR_MESSAGE + shown));
+  heldOpenTag = openTagAt(static_cast<std::size_t>(ERROR_MESSAGE + shown));
   currentState = SV_KEYWORD;
 }
 

@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "definitions/colourtheme.h"
@@ -297,9 +298,10 @@ class CodeGenerator {
   // Default tag (index 0), or "" when the table is empty.
   const std::string& openTagAt(std::size_t index) const;
   const std::string& closeTagAt(std::size_t index) const;
-  // Writes the open tag of state (0-12) and makes it the current state.
+  // Opens the run of state (0-12) and makes it the current state; its open
+  // tag is written with the run's first text (an empty run writes nothing).
   void openState(int state);
-  // Writes the open tag of keyword class k (class 0 as class 1); state 13.
+  // Opens the run of keyword class k (class 0 as class 1); state 13.
   void openKeywordState(int keywordClass);
 
   // ---- conversion driver and document frame ----
@@ -504,17 +506,29 @@ class CodeGenerator {
   void emitToken(bool flushFirst, int caseMode);
   // Writes text through escapeChar, with hover tags and test records.
   void writeTokenText(std::ostream& os, const std::string& text);
+  // Appends the token text, escaped, to escapeOutput: with repairUtf8 its
+  // invalid UTF-8 as U+FFFD, with showC1Controls its C1 controls visibly.
+  void appendTokenEscaped(const std::string& text);
   // Consumes the whitespace token in the buffer.
   void handleWhitespace();
   // Writes and clears the pending text.
   void flushPending(int reason);
-  // Writes the close tag of state, flushes the pending text; state 100.
+  // Ends the run of state (its close tag only when the run got text),
+  // flushes the pending text; state 100.
   void closeState(int state);
+  // Writes the held open tag of the current run, if any.
+  void releaseOpenTag();
+  // Ends the current run with closeTag (openTag: the tag that opened it),
+  // then flushPending(reason).
+  void closeRun(const std::string& openTag, const std::string& closeTag, int reason);
+  // Continues the run of tag index on the next line: its close tag, the
+  // line start and its open tag go into the pending text (no empty pair).
+  void continueRunOnNextLine(std::size_t index);
 
   // The text with every byte through escapeChar (through the escape table
   // when one is in use), appended to into. No hover request, no test record:
   // for line numbers, line prefixes, guides and messages.
-  void appendEscaped(std::string& into, const std::string& text);
+  void appendEscaped(std::string& into, std::string_view text);
   // appendEscaped into a new string.
   std::string escapedText(const std::string& text);
 
@@ -523,6 +537,12 @@ class CodeGenerator {
   // table of the 256 answers built when its token loop starts, rebuilt when
   // the space string changes. Formats with a decoder state must leave it off.
   bool escapeByTable = false;
+  // Set by the terminal formats: a UTF-8 encoded C1 control (C2 80 to C2 9F)
+  // in token text is written as "<U+0080>" to "<U+009F>".
+  bool showC1Controls = false;
+  // Set by a format before its token loop: token text is written with
+  // U+FFFD for every maximal invalid UTF-8 subpart, judged within its line.
+  bool repairUtf8 = false;
 
   // The loop of runTokenLoop, run on the conversion's own stack.
   void tokenLoop();
@@ -554,6 +574,10 @@ class CodeGenerator {
   std::vector<unsigned char> escapeIsIdentity;   // the byte stands for itself
   std::string escapeTableSpacer;                 // space string the table was built with
   std::string escapeOutput;                      // reused text of writeTokenText
+  std::string repairedText;                      // reused text of the UTF-8 repair
+  std::string heldOpenTag;                       // open tag of the current run, not yet written
+  bool c1ContinuationWritten = false;            // the next token's first byte was written with the last
+  std::string reopenedTag;                       // open tag continueRunOnNextLine put last in the pending text
   std::string caseBuffer;                        // reused text of case conversions
   std::uint64_t linesScanned = 0;                // LINE_END tokens scanned, never reset
   std::uint64_t nestedSwitchArmedAt = 0;         // linesScanned when the switch was armed

@@ -9,6 +9,7 @@
 
 #include "engine/codegenerator.h"
 #include "engine/stringhelpers.h"
+#include "generators/terminaltext.h"
 
 namespace sorvane {
 
@@ -130,7 +131,7 @@ unsigned char CodeGenerator::readChar() {
   if (column < line.size()) return static_cast<unsigned char>(line[column++]);
 
   if (outputTypeNumber == XTERM256 || outputTypeNumber == TRUECOLOR)
-    visibleLength = static_cast<int>(utf8Length(line + lspErrorText)) + guideExtraWidth;
+    visibleLength = static_cast<int>(terminalCellWidth(line + lspErrorText)) + guideExtraWidth;
 
   bool end = false;
   bool newInputLine = true;

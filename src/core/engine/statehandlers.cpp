@@ -14,6 +14,8 @@
 
 #include "engine/codegenerator.h"
 #include "engine/stringhelpers.h"
+#include "generators/markuptext.h"
+#include "generators/terminaltext.h"
 
 namespace sorvane {
 
@@ -133,6 +135,9 @@ class ConversionStack {
 
 bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
+// True for the second byte of a UTF-8 encoded C1 control (after 0xC2).
+bool isC1Continuation(unsigned char c) { return c >= 0x80 && c <= 0x9F; }
+
 // Writes bytes straight into the stream's buffer: the token loop writes a
 // few pieces per token, and the stream layer's checks per write cost more
 // than the copy. A short write marks the stream bad, as write() would.
@@ -172,6 +177,8 @@ void CodeGenerator::runTokenLoop() {
       // the host, with no token, pending text or open state of this one.
       tokenBuffer.clear();
       pendingText.clear();
+      heldOpenTag.clear();
+      reopenedTag.clear();
       currentState = SV_UNKNOWN;
       currentKeywordClass = 0;
       leaveEmbeddedSections();
@@ -344,11 +351,12 @@ bool CodeGenerator::handleInterpolation() { return handleSimpleState(SV_INTERPOL
 bool CodeGenerator::handleKeyword() {
   const int keywordClass = currentKeywordClass;
   openKeywordState(keywordClass);
-  const std::string closeTag = closeTagAt(12 + static_cast<std::size_t>(keywordClass == 0 ? 1 : keywordClass));
+  const std::size_t index = 12 + static_cast<std::size_t>(keywordClass == 0 ? 1 : keywordClass);
+  const std::string openTag = openTagAt(index);
+  const std::string closeTag = closeTagAt(index);
   const int caseMode = (currentSyntax && currentSyntax->ignoreCase()) ? keywordCaseMode : 0;
   const bool ended = emitTokenRun(SV_KEYWORD, keywordClass, caseMode);
-  put(*out, closeTag);
-  flushPending(3);
+  closeRun(openTag, closeTag, 3);
   currentState = SV_UNKNOWN;
   currentKeywordClass = 0;
   return ended;
@@ -390,9 +398,7 @@ bool CodeGenerator::handleLineComment() {
       emitToken(true, 0);
       if (previousSegmentWrapped()) {
         // The wrapper cut the comment: it goes on in the next output line.
-        pendingText += closeTagAt(SV_LINE_COMMENT);
-        emitLineStart(true);
-        pendingText += openTagAt(SV_LINE_COMMENT);
+        continueRunOnNextLine(SV_LINE_COMMENT);
         continue;
       }
       emitLineStart(true);
@@ -443,9 +449,7 @@ bool CodeGenerator::handleBlockComment() {
       continue;
     }
     if (kind == LINE_END) {
-      pendingText += closeTagAt(SV_BLOCK_COMMENT);
-      emitLineStart(true);
-      pendingText += openTagAt(SV_BLOCK_COMMENT);
+      continueRunOnNextLine(SV_BLOCK_COMMENT);
       startColumn = 0;
       continue;
     }
@@ -543,9 +547,7 @@ bool CodeGenerator::handleString(int previousState) {
       continue;
     }
     if (kind == LINE_END) {
-      pendingText += closeTagAt(static_cast<std::size_t>(stringState));
-      emitLineStart(true);
-      pendingText += openTagAt(static_cast<std::size_t>(stringState));
+      continueRunOnNextLine(static_cast<std::size_t>(stringState));
       continue;
     }
     if (kind == WHITESPACE) {
@@ -599,9 +601,7 @@ bool CodeGenerator::handlePreprocessor() {
       const bool continues = previousSegmentWrapped() || continuation == '\x13' ||
                              (continuation != 0 && lastByte == continuation);
       if (continues) {
-        pendingText += closeTagAt(SV_PREPROC);
-        emitLineStart(true);
-        pendingText += openTagAt(SV_PREPROC);
+        continueRunOnNextLine(SV_PREPROC);
         continue;
       }
       emitLineStart(true);
@@ -634,6 +634,8 @@ void CodeGenerator::emitToken(bool flushFirst, int caseMode) {
     const LuaBinding::LuaValueList values = callTokenDecorator(*text);
     if (values.size() == 1) {
       const std::string& decorated = values[0].toString();
+      if (!decorated.empty())
+        releaseOpenTag();
       put(*out, decorated);
     } else {
       writeTokenText(*out, *text);
@@ -655,6 +657,7 @@ void CodeGenerator::writeTokenText(std::ostream& os, const std::string& text) {
     return;
   }
 
+  releaseOpenTag();
   bool hoverWritten = false;
   if (hoverOn && (currentState == SV_STANDARD || currentState == SV_NUMBER || currentState == SV_KEYWORD)) {
     const long long start = static_cast<long long>(column) - static_cast<long long>(text.size());
@@ -674,7 +677,7 @@ void CodeGenerator::writeTokenText(std::ostream& os, const std::string& text) {
   }
 
   escapeOutput.clear();
-  appendEscaped(escapeOutput, text);
+  appendTokenEscaped(text);
   put(os, escapeOutput);
 
   if (hoverWritten) {
@@ -686,6 +689,32 @@ void CodeGenerator::writeTokenText(std::ostream& os, const std::string& text) {
     const std::size_t count = encodingIsUtf8 ? utf8Length(text) : text.size();
     addTestRecords(count, currentState == SV_KEYWORD ? currentKeywordClassNumber() : 0, false);
   }
+}
+
+void CodeGenerator::appendTokenEscaped(const std::string& text) {
+  // The token is the text before the column of the line, unless a hook or
+  // the case mode changed it.
+  const std::size_t size = text.size();
+  const bool fromLine = column >= size && column <= line.size() && line.compare(column - size, size, text) == 0;
+  if (repairUtf8) {
+    // Judged within the line, so a character split between tokens stays.
+    repairedText = fromLine ? utf8Repaired(line, column - size, column) : utf8Repaired(text, 0, size);
+    appendEscaped(escapeOutput, repairedText);
+    return;
+  }
+  std::string_view rest = text;
+  if (c1ContinuationWritten && isC1Continuation(static_cast<unsigned char>(rest.front())))
+    rest.remove_prefix(1);
+  c1ContinuationWritten = false;
+  if (showC1Controls && fromLine && !rest.empty() && static_cast<unsigned char>(rest.back()) == 0xC2 &&
+      column < line.size() && isC1Continuation(static_cast<unsigned char>(line[column]))) {
+    // A C1 control split between this token and the next: written whole here.
+    appendEscaped(escapeOutput, rest.substr(0, rest.size() - 1));
+    escapeOutput += terminalC1Text(static_cast<unsigned char>(line[column]));
+    c1ContinuationWritten = true;
+    return;
+  }
+  appendEscaped(escapeOutput, rest);
 }
 
 void CodeGenerator::addTestRecords(std::size_t count, int keywordClassNumber, bool whitespace) {
@@ -714,7 +743,6 @@ void CodeGenerator::handleWhitespace() {
     return;
   }
 
-  flushPending(6);
   // The whole run of blanks and tabs from the character just read.
   std::size_t count = tokenBuffer.empty() ? 0 : 1;
   if (column >= 1) {
@@ -730,22 +758,28 @@ void CodeGenerator::handleWhitespace() {
   guideSkipCount -= static_cast<int>(skipped);
   count -= skipped;
 
-  if (count == 1) {
-    put(*out, spacer);
-  } else if (count >= 2) {
-    std::size_t index = static_cast<std::size_t>(currentState);
-    if (currentState == SV_KEYWORD && currentKeywordClass != 0)
-      index = 12 + static_cast<std::size_t>(currentKeywordClass);
-    const bool reopen = currentState != SV_UNKNOWN && closeTagsAroundWs && index < openTags.size() &&
-                        index < closeTags.size();
-    if (reopen)
+  std::size_t index = static_cast<std::size_t>(currentState);
+  if (currentState == SV_KEYWORD && currentKeywordClass != 0)
+    index = 12 + static_cast<std::size_t>(currentKeywordClass);
+  const bool reopen = count >= 2 && currentState != SV_UNKNOWN && closeTagsAroundWs &&
+                      index < openTags.size() && index < closeTags.size();
+  flushPending(6);
+  if (count >= 2) {
+    // A run without text yet opens after the blanks; one with text closes
+    // before them and reopens with its next text.
+    if (reopen && heldOpenTag.empty())
       put(*out, closeTags[index]);
+    else if (!reopen)
+      releaseOpenTag();
     put(*out, maskWsBegin);
     for (std::size_t i = 0; i < count; ++i)
       put(*out, spacer);
     put(*out, maskWsEnd);
     if (reopen)
-      put(*out, openTags[index]);
+      heldOpenTag = openTags[index];
+  } else if (count == 1) {
+    releaseOpenTag();
+    put(*out, spacer);
   }
   addTestRecords(count, 0, true);
   spacer = formatSpacer;
@@ -757,16 +791,62 @@ void CodeGenerator::flushPending(int reason) {
     return;
   if (syntaxTestMode && (reason > 3 || column > 1))
     addTestRecords(pendingText.size(), 0, true);
-  if (outputTypeNumber == XTERM256 || outputTypeNumber == TRUECOLOR)
-    put(*out, maskWsBegin);
-  put(*out, pendingText);
-  pendingText.clear();
+  releaseOpenTag();
+  // A run reopened at the end of the text waits for its own text.
+  std::string reopened;
+  if (!reopenedTag.empty() && hasSuffix(pendingText, reopenedTag)) {
+    pendingText.resize(pendingText.size() - reopenedTag.size());
+    reopened.swap(reopenedTag);
+  }
+  reopenedTag.clear();
+  if (!pendingText.empty()) {
+    if (outputTypeNumber == XTERM256 || outputTypeNumber == TRUECOLOR)
+      put(*out, maskWsBegin);
+    put(*out, pendingText);
+    pendingText.clear();
+  }
+  heldOpenTag.swap(reopened);
 }
 
 void CodeGenerator::closeState(int state) {
-  put(*out, closeTagAt(static_cast<std::size_t>(state)));
-  flushPending(2);
+  const std::size_t index = static_cast<std::size_t>(state);
+  closeRun(openTagAt(index), closeTagAt(index), 2);
   currentState = SV_UNKNOWN;
+}
+
+void CodeGenerator::releaseOpenTag() {
+  if (heldOpenTag.empty())
+    return;
+  put(*out, heldOpenTag);
+  heldOpenTag.clear();
+}
+
+void CodeGenerator::closeRun(const std::string& openTag, const std::string& closeTag, int reason) {
+  if (!heldOpenTag.empty()) {
+    // Nothing was written in the run: neither of its tags is.
+    heldOpenTag.clear();
+  } else if (!openTag.empty() && hasSuffix(pendingText, openTag)) {
+    // Reopened after a line break and ended before any text.
+    pendingText.resize(pendingText.size() - openTag.size());
+  } else {
+    put(*out, closeTag);
+  }
+  flushPending(reason);
+}
+
+void CodeGenerator::continueRunOnNextLine(std::size_t index) {
+  const std::string& openTag = openTagAt(index);
+  if (!heldOpenTag.empty()) {
+    // Still empty: the run opens on the next line instead.
+    heldOpenTag.clear();
+  } else if (!openTag.empty() && hasSuffix(pendingText, openTag)) {
+    pendingText.resize(pendingText.size() - openTag.size());
+  } else {
+    pendingText += closeTagAt(index);
+  }
+  emitLineStart(true);
+  pendingText += openTag;
+  reopenedTag = openTag;
 }
 
 // ---- escapes ----
@@ -782,10 +862,12 @@ void CodeGenerator::prepareEscapeTable() {
     escapeTable[b] = escapeChar(static_cast<unsigned char>(b));
     escapeIsIdentity[b] = escapeTable[b].size() == 1 && static_cast<unsigned char>(escapeTable[b][0]) == b;
   }
+  if (showC1Controls)
+    escapeIsIdentity[0xC2] = false;
   escapeTableSpacer = spacer;
 }
 
-void CodeGenerator::appendEscaped(std::string& into, const std::string& text) {
+void CodeGenerator::appendEscaped(std::string& into, std::string_view text) {
   if (escapeTable.empty()) {
     for (char ch : text)
       into += escapeChar(static_cast<unsigned char>(ch));
@@ -803,7 +885,13 @@ void CodeGenerator::appendEscaped(std::string& into, const std::string& text) {
     if (escapeIsIdentity[b])
       continue;
     into.append(data + runStart, i - runStart);
-    into += escapeTable[b];
+    const unsigned char next = i + 1 < size ? static_cast<unsigned char>(data[i + 1]) : 0;
+    if (b == 0xC2 && showC1Controls && isC1Continuation(next)) {
+      into += terminalC1Text(next);
+      ++i;
+    } else {
+      into += escapeTable[b];
+    }
     runStart = i + 1;
   }
   into.append(data + runStart, size - runStart);

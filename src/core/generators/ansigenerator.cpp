@@ -3,6 +3,7 @@
 
 #include "engine/enginetypes.h"
 #include "generators/tagelements.h"
+#include "generators/terminaltext.h"
 
 namespace sorvane {
 
@@ -30,6 +31,7 @@ AnsiGenerator::AnsiGenerator() : CodeGenerator(ANSI) {
   formatSpacer = " ";
   spacer = formatSpacer;
   escapeByTable = true;
+  showC1Controls = true;
 }
 
 AnsiGenerator::~AnsiGenerator() = default;
@@ -54,10 +56,7 @@ std::string AnsiGenerator::styleOpenTag(const TokenStyle& style, const std::stri
   return escapeSequence(fontCode, colour);
 }
 
-std::string AnsiGenerator::escapeChar(unsigned char c) {
-  if (c == 7 || c == 27) return std::string();
-  return std::string(1, static_cast<char>(c));
-}
+std::string AnsiGenerator::escapeChar(unsigned char c) { return terminalCharText(c); }
 
 std::string AnsiGenerator::documentFooter() { return std::string(); }
 
@@ -71,7 +70,8 @@ void AnsiGenerator::buildTagTables() {
     openTags.push_back(styleOpenTag((theme.*kTagElements[i].style)(), kAnsiCodes[i].fontCode,
                                     kAnsiCodes[i].defaultColour));
   closeTags.assign(kFixedTagCount, kReset);
-  closeTags[0].clear();
+  // Default text needs no reset unless the theme gives it a colour.
+  if (theme.defaultStyle().ansiColourIndex() < 0) closeTags[0].clear();
   guideOpenTag = escapeSequence("02", "39");
   guideCloseTag = kReset;
 }

@@ -29,7 +29,8 @@ class AnsiGenerator : public CodeGenerator {
                                   const std::string& defaultColourCode);
 
  protected:
-  // The byte itself; BEL (7) and ESC (27) give "".
+  // Controls shown visibly (terminalCharText): "^M" for CR, "^?" for DEL;
+  // tab and every other byte itself.
   std::string escapeChar(unsigned char c) override;
   // "".
   std::string documentFooter() override;

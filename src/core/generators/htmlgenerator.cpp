@@ -65,8 +65,9 @@ void HtmlGenerator::setOrderedList(bool on) {
   orderedList = on;
   maskWs = on;
   if (!on) return;
-  spacer = "&nbsp;";
-  formatSpacer = "&nbsp;";
+  // XML knows no "&nbsp;" without the document type's definitions.
+  spacer = outputTypeNumber == XHTML ? "&#160;" : "&nbsp;";
+  formatSpacer = spacer;
   if (!wrapper.replacesTabs()) {
     wrapper.setReplaceTabs(true);
     wrapper.setTabWidth(4);
@@ -91,8 +92,27 @@ std::string HtmlGenerator::escapeChar(unsigned char c) {
     case '<': return "&lt;";
     case '>': return "&gt;";
     case '@': return "&#64;";
-    default: return std::string(1, static_cast<char>(c));
+    default:
+      // Control bytes below 32 but tab, line feed and carriage return are
+      // no characters of a document: U+FFFD with UTF-8 output, else dropped.
+      if (isXmlForbiddenControl(c)) return isUtf8EncodingName(encoding) ? std::string(kUtf8Replacement) : std::string();
+      return std::string(1, static_cast<char>(c));
   }
+}
+
+std::string HtmlGenerator::anchorIdPrefix() const {
+  std::string id;
+  for (char ch : anchorPrefix) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    const bool nameChar = c >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                          c == '-' || c == '_' || c == '.';
+    // HTML only forbids blanks; an XML name has no other ASCII punctuation.
+    const bool kept = outputTypeNumber == XHTML ? nameChar : !(c == ' ' || (c >= '\t' && c <= '\r'));
+    id += kept ? ch : '_';
+  }
+  if (outputTypeNumber == XHTML && !id.empty() && (id[0] == '-' || id[0] == '.' || (id[0] >= '0' && id[0] <= '9')))
+    id.insert(0, 1, '_');
+  return id;
 }
 
 std::string HtmlGenerator::escapeText(const std::string& text) {
@@ -126,15 +146,17 @@ std::string HtmlGenerator::elementCss(const std::string& name, const TokenStyle&
 }
 
 std::string HtmlGenerator::cssFontSize(bool inAttribute) {
-  const std::string size = sizeInPoints(fontSize());
+  const std::string size = cssFontSizeValue(fontSize());
   return inAttribute ? escapeText(size) : size;
 }
 
 std::string HtmlGenerator::cssFontFamily(bool inAttribute) {
   const std::string name = fontName();
   // The format's default family is written as it is.
-  const std::string text = inAttribute && !fontNameValue.empty() ? escapeText(name) : name;
-  return needsFamilyQuotes(name) ? "'" + text + "'" : text;
+  if (fontNameValue.empty()) return needsFamilyQuotes(name) ? "'" + name + "'" : name;
+  const std::string css = cssFontFamilyValue(name);
+  const std::string text = inAttribute ? escapeText(css) : css;
+  return needsFamilyQuotes(css) ? "'" + text + "'" : text;
 }
 
 void HtmlGenerator::buildTagTables() {
@@ -217,6 +239,8 @@ std::string HtmlGenerator::documentFooter() { return closingText(); }
 // ---- body and lines ----
 
 void HtmlGenerator::writeBody() {
+  // XML readers reject a document that is not the UTF-8 it declares.
+  repairUtf8 = outputTypeNumber == XHTML && isUtf8EncodingName(encoding);
   std::string preOpening;
   if (inlineCss) {
     preOpening = "<pre style=\"color:#" + cssColour(theme.defaultStyle().colour()) +
@@ -230,7 +254,9 @@ void HtmlGenerator::writeBody() {
   }
 
   if (numberedList()) {
-    if (enclosePre) *out << preOpening;
+    // A list cannot stand inside pre: the enclosing element is a div with
+    // the attributes of the pre.
+    if (enclosePre) *out << "<div" << preOpening.substr(4);
     *out << "<ol";
     if (!cssClassName.empty()) *out << " class=\"" << escapeText(cssClassName) << "\"";
     *out << ">\n";
@@ -240,7 +266,7 @@ void HtmlGenerator::writeBody() {
     if (listItemOpen) *out << "</li>";
     listItemOpen = false;
     *out << "</ol>";
-    if (enclosePre) *out << "</pre>";
+    if (enclosePre) *out << "</div>";
     return;
   }
   const bool bare = fragmentOutput && !enclosePre;
@@ -279,11 +305,12 @@ void HtmlGenerator::emitLineStart(bool withBreak) {
     const long long shown = static_cast<long long>(lineNumberOffset) + lineNumber;
     std::string id;
     if (lineAnchors && printLineNumber)
-      id = " id=\"" + escapeText(anchorPrefix) + "_" + std::to_string(shown) + "\"";
+      id = " id=\"" + escapeText(anchorIdPrefix()) + "_" + std::to_string(shown) + "\"";
 
     if (orderedList) listItemOpen = true;
     if (orderedList && inlineCss) {
-      pendingText += "<li" + id + " style=\"" + escapeText(elementCss(std::string(), theme.lineNumberStyle())) +
+      // The item holds the code: it takes the Default style, not LineNum's.
+      pendingText += "<li" + id + " style=\"" + escapeText(elementCss(std::string(), theme.defaultStyle())) +
                      "; font-size:" + cssFontSize(true) + "; font-family:" + cssFontFamily(true) + ";\">";
     } else if (orderedList) {
       pendingText += "<li" + id;
@@ -336,7 +363,6 @@ bool HtmlGenerator::writeIndexFile(const std::vector<std::string>& fileList,
   IndexPageFormat format;
   format.preamble = documentPreamble("Source Index");
   format.hrTag = hrTag;
-  format.brTag = brTag;
   format.fileSuffix = fileSuffix;
   format.omitVersionInfo = omitVersionComment;
   format.escape = [this](const std::string& text) { return escapeText(text); };

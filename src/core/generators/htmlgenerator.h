@@ -64,6 +64,9 @@ class HtmlGenerator : public CodeGenerator {
   virtual std::string documentPreamble(const std::string& title);
 
  protected:
+  // '"' '&' ' '<' '>' '@' as entities; a control byte below 32 but tab,
+  // line feed and carriage return as U+FFFD with UTF-8 output, else
+  // dropped; every other byte itself.
   std::string escapeChar(unsigned char c) override;
   // Error message, "</li>" in a numbered list, newline.
   std::string lineEndText() override;
@@ -86,6 +89,10 @@ class HtmlGenerator : public CodeGenerator {
   // sheet or the style link, then the body element. xmlForm puts the sheet
   // in a character-data section and closes the link as an empty element.
   std::string headerAfterPreamble(bool xmlForm);
+  // The anchor prefix made fit for an id: blanks as '_', and for XHTML
+  // also other ASCII that no XML name holds, with '_' before a leading
+  // digit, '-' or '.'.
+  std::string anchorIdPrefix() const;
   // Every byte of text through escapeChar (the escape of texts that come
   // from outside: titles, names, attribute values).
   std::string escapeText(const std::string& text);

@@ -13,7 +13,6 @@ namespace sorvane {
 struct IndexPageFormat {
   std::string preamble;        // document start up to the title, inclusive
   std::string hrTag;           // "<hr>" or "<hr />"
-  std::string brTag;           // "<br>" or "<br />"
   std::string fileSuffix;      // ".html" or ".xhtml"
   bool omitVersionInfo = false;
   // Escape of headings and link texts; identity when empty.

@@ -5,7 +5,9 @@
 #ifndef SORVANE_GENERATORS_MARKUPTEXT_H
 #define SORVANE_GENERATORS_MARKUPTEXT_H
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "definitions/rgbcolour.h"
 #include "definitions/tokenstyle.h"
@@ -15,6 +17,22 @@ namespace sorvane {
 // True for a C0 control byte that XML admits in no form: every byte below
 // 32 but tab, line feed and carriage return.
 bool isXmlForbiddenControl(unsigned char c);
+
+// True when the encoding name, in any letter case, is "utf-8" or "utf8".
+bool isUtf8EncodingName(const std::string& name);
+
+// The UTF-8 replacement character U+FFFD.
+extern const char kUtf8Replacement[];
+
+// Length of the UTF-8 unit that starts at text[at]: a whole valid
+// character (valid set) or a maximal subpart of an invalid sequence (valid
+// cleared), at least 1.
+std::size_t utf8UnitAt(std::string_view text, std::size_t at, bool& valid);
+
+// The bytes start to end of text with U+FFFD for every maximal invalid
+// subpart, judged within the whole text: a valid character cut by start or
+// end keeps its bytes, an invalid subpart gives U+FFFD at its first byte.
+std::string utf8Repaired(std::string_view text, std::size_t start, std::size_t end);
 
 // One byte of XML text: a blank as spacer, '"' '&' '<' '>' as entities, a
 // forbidden control byte as "&#xFFFD;", every other byte itself.
@@ -33,6 +51,16 @@ std::string characterDataSafe(std::string text);
 
 // The text for a CSS comment: a blank inside every "*/".
 std::string cssCommentSafe(std::string text);
+
+// A font size from the user as a CSS value: sizeInPoints of it, or "10pt"
+// when it holds a character but a letter, digit, '.' or '%', which could end
+// the declaration.
+std::string cssFontSizeValue(const std::string& size);
+
+// A font family from the user as CSS text: every ASCII character but a
+// letter, digit, blank, ',' '-' '_' '.' (and "'" when they pair up) as a CSS
+// escape, so the value cannot end the declaration, rule or style element.
+std::string cssFontFamilyValue(const std::string& family);
 
 // The font size with "pt" appended when it is a plain number (digits and
 // dots only, or empty), else as it is.

@@ -191,6 +191,9 @@ std::string ODTGenerator::documentFooter() {
   return "</text:p>\n  </office:text>\n </office:body>\n</office:document>";
 }
 
-void ODTGenerator::writeBody() { runTokenLoop(); }
+void ODTGenerator::writeBody() {
+  repairUtf8 = declaredEncoding(encoding) == "UTF-8" || isUtf8EncodingName(encoding);
+  runTokenLoop();
+}
 
 }  // namespace sorvane

@@ -1,6 +1,8 @@
 // PangoGenerator: span tags, escapes and body of Pango markup.
 #include "generators/pangogenerator.h"
 
+#include <iconv.h>
+
 #include <ostream>
 
 #include "engine/stringhelpers.h"
@@ -27,12 +29,31 @@ PangoGenerator::~PangoGenerator() = default;
 // ---- escapes and tags ----
 
 std::string PangoGenerator::escapeChar(unsigned char c) {
-  switch (c) {
-    case '&': return "&amp;";
-    case '<': return "&lt;";
-    case '>': return "&gt;";
-    default: return std::string(1, static_cast<char>(c));
+  if (c >= 0x80 && !highByteTexts.empty()) return highByteTexts[c - 0x80];
+  if (c == '"') return "\"";
+  return xmlCharText(c, spacer);
+}
+
+void PangoGenerator::prepareConversion() {
+  if (encoding == convertedEncoding && !convertedEncoding.empty()) return;
+  convertedEncoding = encoding;
+  highByteTexts.clear();
+  if (applyCase(encoding, kCaseLower) == "none" || isUtf8EncodingName(encoding)) return;
+  highByteTexts.assign(128, kUtf8Replacement);
+  iconv_t converter = iconv_open("UTF-8", encoding.c_str());
+  if (converter == reinterpret_cast<iconv_t>(-1)) return;
+  for (unsigned b = 0x80; b < 0x100; ++b) {
+    char in = static_cast<char>(b);
+    char outBytes[8];
+    char* inPtr = &in;
+    char* outPtr = outBytes;
+    std::size_t inLeft = 1, outLeft = sizeof outBytes;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) && inLeft == 0 &&
+        outPtr != outBytes)
+      highByteTexts[b - 0x80].assign(outBytes, static_cast<std::size_t>(outPtr - outBytes));
   }
+  iconv_close(converter);
 }
 
 std::string PangoGenerator::spanAttributes(const TokenStyle& style) {
@@ -83,6 +104,8 @@ long long PangoGenerator::pangoSize(const std::string& fontSizeText) {
 }
 
 void PangoGenerator::writeBody() {
+  prepareConversion();
+  repairUtf8 = highByteTexts.empty();
   *out << "<span size=\"" << pangoSize(fontSize()) << "\" font_family=\"" << xmlAttributeText(fontName()) << "\">";
   runTokenLoop();
   *out << kSpanClose;

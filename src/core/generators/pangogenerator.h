@@ -26,7 +26,10 @@ class PangoGenerator : public CodeGenerator {
   static long long pangoSize(const std::string& fontSizeText);
 
  protected:
-  // '&' '<' '>' as entities; every other byte itself.
+  // Markup is UTF-8 whatever the encoding: '&' '<' '>' as entities, a
+  // control byte XML forbids as "&#xFFFD;", a byte of 128 or more in an
+  // encoding other than UTF-8 converted to UTF-8 (U+FFFD when it is no
+  // character of its own there), every other byte itself.
   std::string escapeChar(unsigned char c) override;
   // "".
   std::string documentFooter() override;
@@ -40,6 +43,13 @@ class PangoGenerator : public CodeGenerator {
   std::string keywordStartTag(unsigned classIndex) override;
   // "</span>".
   std::string keywordEndTag(unsigned classIndex) override;
+
+ private:
+  // Prepares highByteTexts for the encoding in force (empty for UTF-8).
+  void prepareConversion();
+
+  std::string convertedEncoding;             // encoding highByteTexts belong to
+  std::vector<std::string> highByteTexts;    // UTF-8 of the bytes 128-255; empty: bytes kept
 };
 
 }  // namespace sorvane

@@ -385,6 +385,8 @@ void RtfGenerator::writeBody() {
   utf8Mode = utf8Requested();
   // The escape is a function of the byte alone outside UTF-8 mode.
   escapeByTable = !utf8Mode;
+  // Broken sequences become U+FFFD where their bytes stand.
+  repairUtf8 = utf8Mode;
 
   *out << "\n\\pard \\cbpat1{";
   runTokenLoop();

@@ -141,6 +141,7 @@ long long SVGGenerator::lineY(long long lineNo) const {
 }
 
 void SVGGenerator::writeBody() {
+  repairUtf8 = isUtf8EncodingName(encoding);
   *out << "<g>\n<rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\"/>\n<text x=\"10\" y=\"" << lineY(1) << "\">";
   runTokenLoop();
   *out << "</text>\n</g>\n";

@@ -16,11 +16,6 @@ XHtmlGenerator::XHtmlGenerator() {
 
 XHtmlGenerator::~XHtmlGenerator() = default;
 
-std::string XHtmlGenerator::escapeChar(unsigned char c) {
-  if (isXmlForbiddenControl(c)) return encodingIsUtf8 ? std::string("\xEF\xBF\xBD") : std::string();
-  return HtmlGenerator::escapeChar(c);
-}
-
 std::string XHtmlGenerator::documentPreamble(const std::string& title) {
   std::string text = "<?xml version=\"1.0\"";
   if (applyCase(encoding, kCaseLower) != "none") text += " encoding=\"" + escapeText(encoding) + "\"";

@@ -22,9 +22,6 @@ class XHtmlGenerator : public HtmlGenerator {
   std::string documentPreamble(const std::string& title) override;
 
  protected:
-  // As HTML; control bytes below 32 other than tab, line feed and carriage
-  // return become U+FFFD with UTF-8 output and are dropped otherwise.
-  std::string escapeChar(unsigned char c) override;
   // As HTML with the sheet in a character-data section and "/>" links.
   std::string documentHeader() override;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/enginetypes.h"
 #include "generators/tagelements.h"
+#include "generators/terminaltext.h"
 
 namespace sorvane {
 
@@ -64,6 +65,7 @@ Xterm256Generator::Xterm256Generator() : CodeGenerator(XTERM256), trueColorOn(fa
   formatSpacer = " ";
   spacer = formatSpacer;
   escapeByTable = true;
+  showC1Controls = true;
 }
 
 Xterm256Generator::~Xterm256Generator() = default;
@@ -109,10 +111,7 @@ std::string Xterm256Generator::styleOpenTag(const TokenStyle& style) const {
   return tag;
 }
 
-std::string Xterm256Generator::escapeChar(unsigned char c) {
-  if (c == 7 || c == 27) return std::string();
-  return std::string(1, static_cast<char>(c));
-}
+std::string Xterm256Generator::escapeChar(unsigned char c) { return terminalCharText(c); }
 
 std::string Xterm256Generator::lineEndText() {
   std::ostringstream text;

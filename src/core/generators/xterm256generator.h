@@ -44,7 +44,8 @@ class Xterm256Generator : public CodeGenerator {
   static int nearestPaletteIndex(int red, int green, int blue);
 
  protected:
-  // The byte itself; BEL (7) and ESC (27) give "".
+  // Controls shown visibly (terminalCharText): "^M" for CR, "^?" for DEL;
+  // tab and every other byte itself.
   std::string escapeChar(unsigned char c) override;
   // Error message, the canvas padding of the line that ended, newline.
   std::string lineEndText() override;

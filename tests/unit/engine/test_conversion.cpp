@@ -95,14 +95,14 @@ TEST(ConversionBody, TheTokenLoopRunsInsideTheFrame) {
   ASSERT_EQ(g.loadSyntax(fixture("twoclasses.lang")), 0);
   EXPECT_EQ(g.convertString("if x\nint y"),
             "<doc>\n"
-            "<def></def><kwa>if</kwa> <def>x</def>\n"
-            "<def></def><kwb>int</kwb> <def>y</def>\n"
+            "<kwa>if</kwa> <def>x</def>\n"
+            "<kwb>int</kwb> <def>y</def>\n"
             "</doc>\n");
   g.setFragment(true);
   g.setLineNumbering(true, 9);
   g.setLineNumberZeroFill(true);
   g.setLineNumberWidth(3);
-  EXPECT_EQ(g.convertString("x\n"), "<def></def><lin>009 </lin><def>x</def>\n");
+  EXPECT_EQ(g.convertString("x\n"), "<lin>009 </lin><def>x</def>\n");
 }
 
 TEST(ConversionReset, ResetsOnlyThePerConversionState) {

@@ -251,13 +251,20 @@ TEST(GeneratorTagTables, OpenStateAndKeywordState) {
   std::ostringstream out;
   g.attachOutput(out);
 
+  // A run's open tag waits for the run's first text.
   g.openState(SV_NUMBER);
   EXPECT_EQ(g.currentState, SV_NUMBER);
+  EXPECT_EQ(out.str(), "");
+  g.releaseOpenTag();
+  g.releaseOpenTag();
   g.openKeywordState(2);
   EXPECT_EQ(g.currentState, SV_KEYWORD);
+  g.releaseOpenTag();
   // Class 0 is shown as class 1.
   g.openKeywordState(0);
+  g.releaseOpenTag();
   g.openKeywordState(1);
+  g.releaseOpenTag();
   EXPECT_EQ(out.str(), "<num><kwb><kwa><kwa>");
 }
 
@@ -267,6 +274,7 @@ TEST(GeneratorTagTables, IndicesOutsideTheTablesGiveTheDefaultTags) {
   std::ostringstream out;
   g.attachOutput(out);
   g.openKeywordState(9);  // index 21, beyond the 15 entries
+  g.releaseOpenTag();
   EXPECT_EQ(out.str(), "<def>");
   EXPECT_EQ(g.closeTagAt(400), "</def>");
 

@@ -156,7 +156,7 @@ TEST_F(PluginTest, LangFunctionAddsKeywords) {
   HookGenerator gen;
   ASSERT_TRUE(gen.loadPlugin(plugin("keyword", kKeywordPlugin))) << gen.pluginError();
   gen.load(fixture("base.lang"));
-  EXPECT_EQ(gen.convertString("unless x"), "<doc>\n<def></def><kwb>unless</kwb> <def>x</def>\n</doc>\n");
+  EXPECT_EQ(gen.convertString("unless x"), "<doc>\n<kwb>unless</kwb> <def>x</def>\n</doc>\n");
 }
 
 TEST_F(PluginTest, LangFunctionSeesTheDescription) {
@@ -178,7 +178,7 @@ TEST_F(PluginTest, LangFunctionCanAddHooks) {
                                     "  end\n"
                                     "end } }\n")));
   gen.load(fixture("base.lang"));
-  EXPECT_EQ(gen.convertString("x 12"), "<doc>\n<def>x</def> <num>#12</num><def></def>\n</doc>\n");
+  EXPECT_EQ(gen.convertString("x 12"), "<doc>\n<def>x</def> <num>#12</num>\n</doc>\n");
 }
 
 TEST_F(PluginTest, LangFunctionErrorFailsTheDefinitionLoad) {

@@ -125,19 +125,19 @@ TEST(MatchTable, LookBehindAndLineStartSeeTheWholeLine) {
 TEST(TokenScanner, KeywordsAndCharacters) {
   expectOutputs({
       {"listed keyword takes the list's class over the expression's", "clike.lang", "MAX FOO",
-       "<def></def><kwa>MAX</kwa> <def></def><kwc>FOO</kwc><def></def>\n"},
+       "<kwa>MAX</kwa> <kwc>FOO</kwc>\n"},
       {"unlisted identifiers are standard text", "clike.lang", "foo If",
        "<def>foo If</def>\n"},
       {"keywords are found in any case with IgnoreCase", "ignorecase.lang", "SELECT x From",
-       "<def></def><kwa>SELECT</kwa> <def>x</def> <kwa>From</kwa><def></def>\n"},
+       "<kwa>SELECT</kwa> <def>x</def> <kwa>From</kwa>\n"},
       {"a token that ends a run is scanned again by the next state", "clike.lang", "1+x",
-       "<def></def><num>1</num><def></def><opt>+</opt><def>x</def>\n"},
+       "<num>1</num><opt>+</opt><def>x</def>\n"},
       {"a blank is its own token whatever rule starts there", "emptymatch.lang", "a k",
        "<def>a k</def>\n"},
       {"an empty match drops no character", "emptymatch.lang", "+xx+",
        "<def>+</def><kwa>xx</kwa><def>+</def>\n"},
       {"markers are text outside syntax tests", "clike.lang", "// ^ <",
-       "<def></def><slc>// ^ &lt;</slc><def></def>\n"},
+       "<slc>// ^ &lt;</slc>\n"},
   });
 }
 
@@ -201,20 +201,20 @@ TEST(EmbeddedLanguages, SectionsAreEnteredAndLeft) {
   expectOutputs({
       {"the delimiters are written in the host, the inside in the embedded language", "host.lang",
        "host <? inner host ?> host inner",
-       "<def></def><kwa>host</kwa> <def>&lt;?</def> <kwa>inner</kwa> <def>host</def> "
-       "<kwa>?&gt;</kwa> <def></def><kwa>host</kwa> <def>inner</def>\n"},
+       "<kwa>host</kwa> <def>&lt;?</def> <kwa>inner</kwa> <def>host</def> "
+       "<kwa>?&gt;</kwa> <kwa>host</kwa> <def>inner</def>\n"},
       {"a delimiter at the line end switches at the next line's first non-blank", "host.lang",
        "host <?\n  inner ?>",
-       "<def></def><kwa>host</kwa> <def>&lt;?</def>\n"
-       "<def></def>  <kwa>inner</kwa> <def></def><kwa>?&gt;</kwa><def></def>\n"},
+       "<kwa>host</kwa> <def>&lt;?</def>\n"
+       "  <kwa>inner</kwa> <kwa>?&gt;</kwa>\n"},
       {"sections two deep return one language per exit", "host.lang",
        "<? inner [[ deep ]] inner ?> host",
-       "<def>&lt;?</def> <kwa>inner</kwa> <def>[[</def> <kwa>deep</kwa> <def></def><kwa>]]</kwa> "
-       "<def></def><kwa>inner</kwa> <def></def><kwa>?&gt;</kwa> <def></def><kwa>host</kwa><def></def>\n"},
+       "<def>&lt;?</def> <kwa>inner</kwa> <def>[[</def> <kwa>deep</kwa> <kwa>]]</kwa> "
+       "<kwa>inner</kwa> <kwa>?&gt;</kwa> <kwa>host</kwa>\n"},
       {"blanks after an exit do not leave the outer section too", "host.lang",
        "<? [[ deep ]]   \t inner ?>",
-       "<def>&lt;? [[</def> <kwa>deep</kwa> <def></def><kwa>]]</kwa>   \t "
-       "<def></def><kwa>inner</kwa> <def></def><kwa>?&gt;</kwa><def></def>\n"},
+       "<def>&lt;? [[</def> <kwa>deep</kwa> <kwa>]]</kwa>   \t "
+       "<kwa>inner</kwa> <kwa>?&gt;</kwa>\n"},
   });
 }
 
@@ -225,8 +225,8 @@ TEST(EmbeddedLanguages, SealedSectionIsNotLeftForAnother) {
   gen.load("inner.lang");
   gen.load("sealedhost.lang");
   EXPECT_EQ(gen.convertString("<? [[ deep ]] inner ?> host"),
-            "<def>&lt;? [[ deep ]]</def> <kwa>inner</kwa> <def></def>"
-            "<kwa>?&gt;</kwa> <def></def><kwa>host</kwa><def></def>\n");
+            "<def>&lt;? [[ deep ]]</def> <kwa>inner</kwa> "
+            "<kwa>?&gt;</kwa> <kwa>host</kwa>\n");
 }
 
 TEST(EmbeddedLanguages, DocumentEndingInsideASectionLeavesTheHostCurrent) {
@@ -234,11 +234,11 @@ TEST(EmbeddedLanguages, DocumentEndingInsideASectionLeavesTheHostCurrent) {
   gen.load("host.lang");
   const std::string hostPath = gen.currentSyntax->definitionPath();
   EXPECT_EQ(gen.convertString("<? [[ deep"),
-            "<def>&lt;? [[</def> <kwa>deep</kwa><def></def>\n");
+            "<def>&lt;? [[</def> <kwa>deep</kwa>\n");
   EXPECT_EQ(gen.currentSyntax->definitionPath(), hostPath);
   EXPECT_TRUE(gen.nestedSyntaxStack.empty());
   // The next document starts in the host, without loadSyntax between.
-  EXPECT_EQ(gen.convertString("host inner"), "<def></def><kwa>host</kwa> <def>inner</def>\n");
+  EXPECT_EQ(gen.convertString("host inner"), "<kwa>host</kwa> <def>inner</def>\n");
 }
 
 TEST(EmbeddedLanguages, EnteringPushesHostAndPathOnce) {

@@ -84,16 +84,16 @@ TEST_F(ScriptHookTest, StateHookResults) {
       {"the new state itself changes nothing", "function OnStateChange(o, n) return n end", "if x;", plain},
       {"a returned state is taken",
        "function OnStateChange(o, n, token) if token == 'x' then return SV_NUMBER end return n end",
-       "if x;", "<def></def><kwa>if</kwa> <def></def><num>x</num><def></def><opt>;</opt><def></def>\n"},
+       "if x;", "<kwa>if</kwa> <num>x</num><opt>;</opt>\n"},
       {"a state without a handler is standard text",
        "function OnStateChange(o, n, token) if token == 'if' then return 42 end return n end",
-       "if x;", "<def>if x</def><opt>;</opt><def></def>\n"},
+       "if x;", "<def>if x</def><opt>;</opt>\n"},
       {"SV_REJECT alone: the first byte in the old state, the rest scanned again",
        "function OnStateChange(o, n, token) if token == 'if' then return SV_REJECT end end",
-       "if x;", "<def>if x</def><opt>;</opt><def></def>\n"},
+       "if x;", "<def>if x</def><opt>;</opt>\n"},
       {"SV_REJECT alone inside a string keeps the string",
        "function OnStateChange(o, n, token) if n == SV_KEYWORD then return SV_REJECT end end",
-       "\"if\" if", "<def></def><sng>\"if\"</sng><def> if</def>\n"},
+       "\"if\" if", "<sng>\"if\"</sng><def> if</def>\n"},
       {"SV_REJECT with a state reads the whole token again in that state",
        "function OnStateChange(o, n, token)\n"
        "  if token == 'rem' and o == SV_STANDARD then return SV_REJECT, SV_LINE_COMMENT end\n"
@@ -103,13 +103,13 @@ TEST_F(ScriptHookTest, StateHookResults) {
        "function OnStateChange(o, n, token)\n"
        "  if token == 'if' and o == SV_STANDARD then return SV_REJECT, SV_STRING end\n"
        "end",
-       "a if b", "<def>a</def> <sng>if b</sng><def></def>\n"},
+       "a if b", "<def>a</def> <sng>if b</sng>\n"},
       {"values returned for a closing delimiter end the string",
        "function OnStateChange(o, n) return n end", "<<a}}b>>",
-       "<def></def><sng>&lt;&lt;a}}</sng><def>b&gt;&gt;</def>\n"},
+       "<sng>&lt;&lt;a}}</sng><def>b&gt;&gt;</def>\n"},
       {"without values only the paired delimiter ends the string",
        "function OnStateChange(o, n) end", "<<a}}b>>",
-       "<def></def><sng>&lt;&lt;a}}b&gt;&gt;</sng><def></def>\n"},
+       "<sng>&lt;&lt;a}}b&gt;&gt;</sng>\n"},
   });
 }
 
@@ -229,7 +229,7 @@ TEST_F(ScriptHookTest, OverridesFromTheStateHook) {
        "  return n\n"
        "end",
        "raw \"a\\n\" \"b\\n\"",
-       "<def>raw</def> <sng>\"a\\n\"</sng><def></def> <sng>\"b</sng><esc>\\n</esc><sng>\"</sng><def></def>\n"},
+       "<def>raw</def> <sng>\"a\\n\"</sng> <sng>\"b</sng><esc>\\n</esc><sng>\"</sng>\n"},
       {"other names and values change nothing",
        "function OnStateChange(o, n, token)\n"
        "  OverrideParam('format.maskws', 'TRUE')\n"
@@ -237,7 +237,7 @@ TEST_F(ScriptHookTest, OverridesFromTheStateHook) {
        "  OverrideParam('format.other', 'true')\n"
        "  return n\n"
        "end",
-       "a  \"\\n\"", "<def>a</def>  <sng>\"</sng><esc>\\n</esc><sng>\"</sng><def></def>\n"},
+       "a  \"\\n\"", "<def>a</def>  <sng>\"</sng><esc>\\n</esc><sng>\"</sng>\n"},
   });
 }
 
@@ -300,13 +300,13 @@ TEST_F(ScriptHookTest, TokenHookResults) {
   expectOutputs({
       {"one string replaces the token unescaped",
        "function Decorate(token) if token == 'if' then return '<IF>' end end", "if <",
-       "<def></def><kwa><IF></kwa> <def>&lt;</def>\n"},
+       "<kwa><IF></kwa> <def>&lt;</def>\n"},
       {"an empty string removes the token", "function Decorate(token) if token == 'x' then return '' end end",
        "a x b", "<def>a  b</def>\n"},
       {"two values leave the token to the format",
-       "function Decorate(token) return '<X>', '<Y>' end", "if <", "<def></def><kwa>if</kwa> <def>&lt;</def>\n"},
+       "function Decorate(token) return '<X>', '<Y>' end", "if <", "<kwa>if</kwa> <def>&lt;</def>\n"},
       {"no value leaves the token to the format", "function Decorate(token) end", "if <",
-       "<def></def><kwa>if</kwa> <def>&lt;</def>\n"},
+       "<kwa>if</kwa> <def>&lt;</def>\n"},
   });
 }
 
@@ -316,7 +316,7 @@ TEST_F(ScriptHookTest, TokenHookGetsTheCasedKeyword) {
   gen.footerText.clear();
   gen.load(fixture("ignorecase.lang"));
   gen.setKeywordCaseMode(2);
-  EXPECT_EQ(gen.convertString("Begin x"), "<def></def><kwa>[BEGIN]</kwa> <def>x</def>\n");
+  EXPECT_EQ(gen.convertString("Begin x"), "<kwa>[BEGIN]</kwa> <def>x</def>\n");
 }
 
 TEST_F(ScriptHookTest, TokenHookWrongTypesAndErrors) {
@@ -348,10 +348,10 @@ TEST_F(ScriptHookTest, LineHooks) {
        "a\nb", "<def><1>a</def></2>\n<2><def>b</def></3>\n"},
       {"the texts are written unescaped into a multi-line string",
        "function DecorateLineBegin(line) return '&' end", "\"a\nb\"",
-       "<def></def>&<sng>\"a</sng>\n&<sng>b\"</sng><def></def>\n"},
+       "&<sng>\"a</sng>\n&<sng>b\"</sng>\n"},
       {"line numbers come after the begin text",
        "function DecorateLineBegin(line) return '>' end", "a",
-       "<def></def>><lin>1 </lin><def>a</def>\n",
+       "><lin>1 </lin><def>a</def>\n",
        [](HookGenerator& g) {
          g.setLineNumbering(true, 1);
          g.setLineNumberWidth(1);

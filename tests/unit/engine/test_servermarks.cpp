@@ -37,7 +37,7 @@ TEST(ServerErrorMarks, RangesAreCutAtTheLineEndOrIgnored) {
     int end;
     std::string expected;
   } cases[] = {
-      {"inside the line", 0, 1, "<def></def><err>x</err> <def>yz</def><erm>bad</erm>\n<def>w</def>\n"},
+      {"inside the line", 0, 1, "<err>x</err> <def>yz</def><erm>bad</erm>\n<def>w</def>\n"},
       {"to the line end", 2, 4, "<def>x</def> <err>yz</err><erm>bad</erm>\n<def>w</def>\n"},
       {"past the line end: cut", 2, 40, "<def>x</def> <err>yz</err><erm>bad</erm>\n<def>w</def>\n"},
       {"far past the line end: cut", 2, 1000000, "<def>x</def> <err>yz</err><erm>bad</erm>\n<def>w</def>\n"},

@@ -18,22 +18,22 @@ using scannertest::ScannerGenerator;
 
 TEST(TokenLoop, DocumentEnds) {
   expectOutputs({
-      {"empty input", "clike.lang", "", "<def></def>\n"},
+      {"empty input", "clike.lang", "", "\n"},
       {"one line with its delimiter", "clike.lang", "x\n", "<def>x</def>\n"},
       {"trailing mode 1: no final newline", "clike.lang", "x", "<def>x</def>",
        [](ScannerGenerator& g) { g.setTrailingNewlineMode(1); }},
-      {"trailing mode 2 on an empty input: no final newline", "clike.lang", "", "<def></def>",
+      {"trailing mode 2 on an empty input: no final newline", "clike.lang", "", "",
        [](ScannerGenerator& g) { g.setTrailingNewlineMode(2); }},
       {"trailing mode 2 on one line: a final newline", "clike.lang", "x", "<def>x</def>\n",
        [](ScannerGenerator& g) { g.setTrailingNewlineMode(2); }},
       {"line numbers frame every line", "clike.lang", "a\nb",
-       "<def></def><lin> 1 </lin><def>a</def>\n<lin> 2 </lin><def>b</def>\n",
+       "<lin> 1 </lin><def>a</def>\n<lin> 2 </lin><def>b</def>\n",
        [](ScannerGenerator& g) {
          g.setLineNumbering(true, 1);
          g.setLineNumberWidth(2);
        }},
       {"a line range with numbers", "clike.lang", "l1\nl2\nl3\nl4\n",
-       "<def></def><lin> 2 </lin><def>l2</def>\n<lin> 3 </lin><def>l3</def>\n",
+       "<lin> 2 </lin><def>l2</def>\n<lin> 3 </lin><def>l3</def>\n",
        [](ScannerGenerator& g) {
          g.setFirstLine(2);
          g.setLineLimit(2);
@@ -45,7 +45,7 @@ TEST(TokenLoop, DocumentEnds) {
 
 TEST(TokenLoop, EmptyInputOfTerminalFormatsHasNoStandardClose) {
   for (int type : {XTERM256, TRUECOLOR})
-    EXPECT_EQ(convert("clike.lang", "", nullptr, type), "<def>\n") << type;
+    EXPECT_EQ(convert("clike.lang", "", nullptr, type), "\n") << type;
   EXPECT_EQ(convert("clike.lang", "x", nullptr, XTERM256), "<def>x</def>\n");
 }
 
@@ -85,42 +85,42 @@ TEST(TokenLoop, ErrorInsideTheLoopLeavesTheCallAndTheGeneratorUsable) {
   gen.load("badexit.lang");
   EXPECT_THROW(gen.convertString("host <? deep"), boost::xpressive::regex_error);
   // The host is current again for the next document.
-  EXPECT_EQ(gen.convertString("host"), "<def></def><kwa>host</kwa><def></def>\n");
+  EXPECT_EQ(gen.convertString("host"), "<kwa>host</kwa>\n");
 }
 
 TEST(SimpleHandlers, RunsAndIsolatedTokens) {
   expectOutputs({
       {"two numbers and a blank share one run", "clike.lang", "1 2",
-       "<def></def><num>1 2</num><def></def>\n"},
+       "<num>1 2</num>\n"},
       {"isolated tokens keep the blank outside", "clike.lang", "1 2 x",
-       "<def></def><num>1</num> <def></def><num>2</num> <def>x</def>\n",
+       "<num>1</num> <num>2</num> <def>x</def>\n",
        [](ScannerGenerator& g) { g.setIsolateTokens(true); }},
       {"operators run together", "clike.lang", "a=(b);",
-       "<def>a</def><opt>=(</opt><def>b</def><opt>);</opt><def></def>\n"},
+       "<def>a</def><opt>=(</opt><def>b</def><opt>);</opt>\n"},
       {"a run ending at the line end writes its close before the break", "clike.lang", "1\n2",
-       "<def></def><num>1</num>\n<def></def><num>2</num><def></def>\n"},
+       "<num>1</num>\n<num>2</num>\n"},
       {"an escape outside a string", "strings.lang", "a\\n",
-       "<def>a</def><esc>\\n</esc><def></def>\n"},
+       "<def>a</def><esc>\\n</esc>\n"},
   });
 }
 
 TEST(KeywordHandler, ClassesAndCaseModes) {
   expectOutputs({
       {"another class ends the run", "clike.lang", "if int",
-       "<def></def><kwa>if</kwa> <def></def><kwb>int</kwb><def></def>\n"},
+       "<kwa>if</kwa> <kwb>int</kwb>\n"},
       {"one class continues over blanks", "clike.lang", "if else x",
-       "<def></def><kwa>if else</kwa> <def>x</def>\n"},
+       "<kwa>if else</kwa> <def>x</def>\n"},
       {"upper case", "ignorecase.lang", "select x FROM",
-       "<def></def><kwa>SELECT</kwa> <def>x</def> <kwa>FROM</kwa><def></def>\n",
+       "<kwa>SELECT</kwa> <def>x</def> <kwa>FROM</kwa>\n",
        [](ScannerGenerator& g) { g.setKeywordCaseMode(2); }},
       {"capitalised", "ignorecase.lang", "SELECT x from",
-       "<def></def><kwa>Select</kwa> <def>x</def> <kwa>From</kwa><def></def>\n",
+       "<kwa>Select</kwa> <def>x</def> <kwa>From</kwa>\n",
        [](ScannerGenerator& g) { g.setKeywordCaseMode(3); }},
       {"lower case", "ignorecase.lang", "SELECT",
-       "<def></def><kwa>select</kwa><def></def>\n",
+       "<kwa>select</kwa>\n",
        [](ScannerGenerator& g) { g.setKeywordCaseMode(1); }},
       {"case modes leave definitions that respect case alone", "clike.lang", "if x",
-       "<def></def><kwa>if</kwa> <def>x</def>\n",
+       "<kwa>if</kwa> <def>x</def>\n",
        [](ScannerGenerator& g) { g.setKeywordCaseMode(2); }},
   });
 }
@@ -128,15 +128,19 @@ TEST(KeywordHandler, ClassesAndCaseModes) {
 TEST(CommentHandlers, BlockAndLineComments) {
   expectOutputs({
       {"nested comments end at the matching close", "nestedcomments.lang", "/* a /* b */ c */ d",
-       "<def></def><com>/* a /* b */ c */</com><def> d</def>\n"},
+       "<com>/* a /* b */ c */</com><def> d</def>\n"},
       {"unnested comments end at the first close", "clike.lang", "/* a /* b */ c */ d",
-       "<def></def><com>/* a /* b */</com><def> c */ d</def>\n"},
+       "<com>/* a /* b */</com><def> c */ d</def>\n"},
       {"equal delimiters close the comment", "samedelimiters.lang", "%% c %% x",
-       "<def></def><com>%% c %%</com><def> x</def>\n"},
+       "<com>%% c %%</com><def> x</def>\n"},
       {"a block comment over lines reopens after each break", "clike.lang", "/* a\n  b */ x",
-       "<def></def><com>/* a</com>\n<com>  b */</com><def> x</def>\n"},
+       "<com>/* a</com>\n<com>  b */</com><def> x</def>\n"},
       {"a line comment ends at the line end", "clike.lang", "x // c */\ny",
        "<def>x</def> <slc>// c */</slc>\n<def>y</def>\n"},
+      {"an empty line of a block comment has no tags", "clike.lang", "/* a\n\n  b */",
+       "<com>/* a</com>\n\n<com>  b */</com>\n"},
+      {"a block comment open at the input end after an empty line", "clike.lang", "/* a\n\n",
+       "<com>/* a</com>\n\n"},
   });
 }
 
@@ -151,11 +155,11 @@ TEST(CommentHandlers, WrappedLinesContinueWithoutTheirOwnNumbers) {
   };
   expectOutputs({
       {"line comment", "clike.lang", "// aaaa bbbb cccc\nx",
-       "<def></def><lin> 1 </lin><def></def><slc>// aaaa </slc>\n<lin>   </lin><slc>bbbb </slc>\n"
+       "<lin> 1 </lin><slc>// aaaa </slc>\n<lin>   </lin><slc>bbbb </slc>\n"
        "<lin>   </lin><slc>cccc</slc>\n<lin> 2 </lin><def>x</def>\n",
        wrapped},
       {"directive", "clike.lang", "#define A aaaa bbbb\nx",
-       "<def></def><lin> 1 </lin><def></def><ppc>#define </ppc>\n<lin>   </lin><ppc>A aaaa </ppc>\n"
+       "<lin> 1 </lin><ppc>#define </ppc>\n<lin>   </lin><ppc>A aaaa </ppc>\n"
        "<lin>   </lin><ppc>bbbb</ppc>\n<lin> 2 </lin><def>x</def>\n",
        wrapped},
   });
@@ -164,41 +168,43 @@ TEST(CommentHandlers, WrappedLinesContinueWithoutTheirOwnNumbers) {
 TEST(StringHandler, DelimitersEscapesAndRawStrings) {
   expectOutputs({
       {"a quote of the other kind is text", "strings.lang", "\"a'b\" 'a\"b' x",
-       "<def></def><sng>\"a'b\"</sng><def></def> <sng>'a\"b'</sng><def> x</def>\n"},
+       "<sng>\"a'b\"</sng> <sng>'a\"b'</sng><def> x</def>\n"},
       {"an escape in its own tags", "strings.lang", "\"a\\\"b\"",
-       "<def></def><sng>\"a</sng><esc>\\\"</esc><sng>b\"</sng><def></def>\n"},
+       "<sng>\"a</sng><esc>\\\"</esc><sng>b\"</sng>\n"},
       {"a verbatim string ends after a backslash and quote", "strings.lang", "@\"a\\\"b",
        "<def>@</def><sng>\"a\\\"</sng><def>b</def>\n"},
       {"a raw pair keeps escapes and quotes as text", "strings.lang", "R\"(a\\\"b)\" x",
-       "<def></def><sng>R\"(a\\\"b)\"</sng><def> x</def>\n"},
+       "<sng>R\"(a\\\"b)\"</sng><def> x</def>\n"},
       {"the raw-strings override applies to one string", "strings.lang", "\"a\\\"b\" \"\\n\"",
-       "<def></def><sng>\"a\\\"</sng><def>b</def><sng>\" \"</sng><def></def><esc>\\n</esc>"
-       "<def></def><sng>\"</sng><def></def>\n",
+       "<sng>\"a\\\"</sng><def>b</def><sng>\" \"</sng><esc>\\n</esc>"
+       "<sng>\"</sng>\n",
        [](ScannerGenerator& g) { g.rawStrings = true; }},
       {"interpolation", "strings.lang", "\"a ${x} b\"",
-       "<def></def><sng>\"a</sng> <ipl>${x}</ipl> <sng>b\"</sng><def></def>\n"},
+       "<sng>\"a</sng> <ipl>${x}</ipl> <sng>b\"</sng>\n"},
       {"a string over two lines", "strings.lang", "\"abc\n  def\" in",
-       "<def></def><sng>\"abc</sng>\n<sng>  def\"</sng><def></def> <kwa>in</kwa><def></def>\n"},
+       "<sng>\"abc</sng>\n<sng>  def\"</sng> <kwa>in</kwa>\n"},
       {"a string closed at the line end", "strings.lang", "\"abc\"\nx",
-       "<def></def><sng>\"abc\"</sng><def></def>\n<def>x</def>\n"},
+       "<sng>\"abc\"</sng>\n<def>x</def>\n"},
       {"a string open at the input end", "strings.lang", "\"abc",
-       "<def></def><sng>\"abc</sng><def></def>\n"},
+       "<sng>\"abc</sng>\n"},
+      {"no empty string run after an escape at the line end", "strings.lang", "\"a\\n\nb\"",
+       "<sng>\"a</sng><esc>\\n</esc>\n<sng>b\"</sng>\n"},
       {"a closing bracket of another length is text", "longbrackets.lang", "[==[ a ]=] b ]==] c",
-       "<def></def><sng>[==[ a ]=] b ]==]</sng><def> c</def>\n"},
+       "<sng>[==[ a ]=] b ]==]</sng><def> c</def>\n"},
   });
 }
 
 TEST(PreprocessorHandler, ContinuationAndContents) {
   expectOutputs({
       {"a continuation character carries the directive on", "clike.lang", "#define A \\\n  B\nC",
-       "<def></def><ppc>#define A \\</ppc>\n<ppc>  B</ppc>\n<def>C</def>\n"},
+       "<ppc>#define A \\</ppc>\n<ppc>  B</ppc>\n<def>C</def>\n"},
       {"without it the next line is standard text", "clike.lang", "#define A\n  B",
-       "<def></def><ppc>#define A</ppc>\n<def>  B</def>\n"},
+       "<ppc>#define A</ppc>\n<def>  B</def>\n"},
       {"an empty line ends a continued directive", "clike.lang", "#define A \\\n\nB",
-       "<def></def><ppc>#define A \\</ppc>\n<ppc></ppc>\n<def>B</def>\n"},
+       "<ppc>#define A \\</ppc>\n\n<def>B</def>\n"},
       {"strings and comments inside a directive", "clike.lang", "#include \"a.h\" /* c */ x // d\ny",
-       "<def></def><ppc>#include</ppc> <pps>\"a.h\"</pps><ppc></ppc> <com>/* c */</com><ppc> x</ppc> "
-       "<slc>// d</slc>\n<ppc></ppc><def>y</def>\n"},
+       "<ppc>#include</ppc> <pps>\"a.h\"</pps> <com>/* c */</com><ppc> x</ppc> "
+       "<slc>// d</slc>\n<def>y</def>\n"},
   });
 }
 
@@ -210,7 +216,11 @@ TEST(Whitespace, MaskingAndIndentGuides) {
   };
   expectOutputs({
       {"a masked run closes and reopens the state, one blank is the space string", "clike.lang",
-       "if    else x  y", "<def></def><kwa>if</kwa><ws>____</ws><kwa>else_</kwa><def>x</def><ws>__</ws><def>y</def>\n",
+       "if    else x  y", "<kwa>if</kwa><ws>____</ws><kwa>else_</kwa><def>x</def><ws>__</ws><def>y</def>\n",
+       masked},
+      {"blanks that start a reopened run come before its tag", "clike.lang", "/* a\n    b */",
+       "<com>/*_a</com>\n<ws>____</ws><com>b_*/</com>\n", masked},
+      {"a run of blanks alone writes no tags of its run", "clike.lang", "x;  ", "<def>x</def><opt>;</opt><ws>__</ws>\n",
        masked},
       {"without closing around whitespace the tags stay", "clike.lang", "x  y", "<def>x<ws>__</ws>y</def>\n",
        [](ScannerGenerator& g) {
@@ -219,13 +229,13 @@ TEST(Whitespace, MaskingAndIndentGuides) {
        }},
       {"tabs stay tabs without masking", "clike.lang", "a\tb  c", "<def>a\tb  c</def>\n"},
       {"guides stand for the indentation", "clike.lang", "    x\n      y\n",
-       "<def></def><gui>|   </gui><def>x</def>\n<gui>|     </gui><def>y</def>\n",
+       "<gui>|   </gui><def>x</def>\n<gui>|     </gui><def>y</def>\n",
        [](ScannerGenerator& g) {
          g.setShowIndentGuides(true);
          g.configureWrapping(0, 80, 4);
        }},
       {"guides stand for masked indentation too", "clike.lang", "    x  y\n",
-       "<def></def><gui>|   </gui><def>x</def><ws>__</ws><def>y</def>\n",
+       "<gui>|   </gui><def>x</def><ws>__</ws><def>y</def>\n",
        [masked](ScannerGenerator& g) {
          masked(g);
          g.setShowIndentGuides(true);

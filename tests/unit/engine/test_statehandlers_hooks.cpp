@@ -14,13 +14,13 @@ using scannertest::expectOutputs;
 TEST(HookOutput, DecorateLineEndAndRejections) {
   expectOutputs({
       {"one result replaces the token unescaped, two leave it to the format", "hooks.lang",
-       "once twice <x>", "<def></def><kwa><b>once@0</b> twice</kwa> <def>&lt;x&gt;</def>[end 2]\n"},
+       "once twice <x>", "<kwa><b>once@0</b> twice</kwa> <def>&lt;x&gt;</def>[end 2]\n"},
       {"a rejected keyword is written in the old state", "hooks.lang", "rej if",
-       "<def>rej</def> <kwa>if</kwa><def></def>[end 2]\n"},
+       "<def>rej</def> <kwa>if</kwa>[end 2]\n"},
       {"a line-end text at every line end", "hooks.lang", "a\nb",
        "<def>a</def>[end 2]\n<def>b</def>[end 3]\n"},
       {"a rejection into a string rescans the token as string text", "hooks.lang", "x again",
-       "<def>x</def> <sng>again</sng><def></def>[end 2]\n"},
+       "<def>x</def> <sng>again</sng>[end 2]\n"},
   });
 }
 

@@ -172,8 +172,8 @@ TEST_F(TwoPass, RoundTripColoursEveryUseInTheSecondPass) {
     g.resetPersistentSyntaxState();
   }
   EXPECT_EQ(firstPass,
-            "<def></def><kwa>use</kwa> <def>Widget</def><opt>;</opt>\n"
-            "<def></def><kwa>type</kwa> <def>Widget</def><opt>;</opt>\n"
+            "<kwa>use</kwa> <def>Widget</def><opt>;</opt>\n"
+            "<kwa>type</kwa> <def>Widget</def><opt>;</opt>\n"
             "<def>here</def>\n");
 
   ThemedGenerator g;
@@ -182,9 +182,9 @@ TEST_F(TwoPass, RoundTripColoursEveryUseInTheSecondPass) {
   ASSERT_TRUE(g.loadPlugin(plugin)) << g.pluginError();
   ASSERT_EQ(g.loadSyntax(definition("declare.lang")), 0) << g.syntaxScriptError();
   EXPECT_EQ(g.convertFileToString(input),
-            "<def></def><kwa>use</kwa> <def></def><kwb>Widget</kwb><def></def><opt>;</opt>\n"
-            "<def></def><kwa>type</kwa> <def></def><kwb>Widget</kwb><def></def><opt>;</opt>\n"
-            "<def></def><kwb>here</kwb><def></def>\n");
+            "<kwa>use</kwa> <kwb>Widget</kwb><opt>;</opt>\n"
+            "<kwa>type</kwa> <kwb>Widget</kwb><opt>;</opt>\n"
+            "<kwb>here</kwb>\n");
 
   // The plug-in's snippets belong to the declarations language alone.
   ASSERT_EQ(g.loadSyntax(definition("other.lang")), 0) << g.syntaxScriptError();

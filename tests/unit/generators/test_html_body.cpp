@@ -43,8 +43,9 @@ TEST(HtmlBody, WrapperByListNumberingPreAndFragment) {
     bool lineNumbers, orderedList, enclosePre, fragment;
     const char* body;
   } cases[] = {
-      {true, true, true, false, "<pre class=\"sv\"><ol class=\"sv\">\n<li class=\"sv\">x</li>\n</ol></pre>"},
-      {true, true, true, true, "<pre class=\"sv\"><ol class=\"sv\">\n<li class=\"sv\">x</li>\n</ol></pre>"},
+      // A list cannot stand in pre: a div encloses it.
+      {true, true, true, false, "<div class=\"sv\"><ol class=\"sv\">\n<li class=\"sv\">x</li>\n</ol></div>"},
+      {true, true, true, true, "<div class=\"sv\"><ol class=\"sv\">\n<li class=\"sv\">x</li>\n</ol></div>"},
       {true, true, false, false, "<ol class=\"sv\">\n<li class=\"sv\">x</li>\n</ol>"},
       {true, true, false, true, "<ol class=\"sv\">\n<li class=\"sv\">x</li>\n</ol>"},
       {false, true, false, true, "x\n"},
@@ -146,7 +147,7 @@ TEST(HtmlLineNumbers, UnnumberedContinuationLinesGetBlanksAndNoAnchor) {
   EXPECT_EQ(body.substr(body.size() - last.size()), last) << body;
 }
 
-TEST(HtmlOrderedList, InlineItemsCarryTheLineNumberStyleAndFont) {
+TEST(HtmlOrderedList, InlineItemsCarryTheDefaultStyleAndFont) {
   const std::string body = bodyText("a\n", [](CodeGenerator& g) {
     g.setInlineCss(true);
     g.setOrderedList(true);
@@ -154,10 +155,10 @@ TEST(HtmlOrderedList, InlineItemsCarryTheLineNumberStyleAndFont) {
     g.setFontName("Consolas");
     g.setFontSize("12px");
   }, true);
-  // The list keeps its class; the items carry the styles.
-  EXPECT_EQ(body, "<ol class=\"sv\">\n<li style=\"color:#" + kitColour("LineNum") +
-                      "; user-select: none;-webkit-user-select: none; font-size:12px; font-family:'Consolas';\">"
-                      "a</li>\n</ol>");
+  // The list keeps its class; the items hold the code, so they carry the
+  // Default style (not LineNum's colour and user-select:none) and the font.
+  EXPECT_EQ(body, "<ol class=\"sv\">\n<li style=\"color:#" + kitColour("Default") +
+                      "; font-size:12px; font-family:'Consolas';\">a</li>\n</ol>");
 }
 
 TEST(HtmlOrderedList, EveryMaskedBlankIsANonBreakingSpace) {

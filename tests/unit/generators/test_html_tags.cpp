@@ -59,11 +59,14 @@ std::string htmlEscapeOf(unsigned char c) {
     case '<': return "&lt;";
     case '>': return "&gt;";
     case '@': return "&#64;";
-    default: return std::string(1, static_cast<char>(c));
+    default:
+      // No control byte below 32 but tab, line feed and carriage return.
+      if (c < 32 && c != '\t' && c != '\n' && c != '\r') return std::string();
+      return std::string(1, static_cast<char>(c));
   }
 }
 
-TEST(HtmlEscape, SixMarkupBytesAreEntitiesEveryOtherByteStandsForItself) {
+TEST(HtmlEscape, SixMarkupBytesAreEntitiesControlBytesGoEveryOtherByteStandsForItself) {
   HtmlProbe html;
   for (unsigned b = 0; b < 256; ++b)
     EXPECT_EQ(html.escapeChar(static_cast<unsigned char>(b)), htmlEscapeOf(static_cast<unsigned char>(b)))
@@ -99,9 +102,9 @@ TEST(XhtmlEscape, ControlBytesInTokensAndTitleNeverReachTheDocument) {
   EXPECT_NE(utf8.find("a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\xEF\xBF\xBD" "d\te\n"), std::string::npos) << utf8;
   EXPECT_NE(utf8.find("<title>T\xEF\xBF\xBDitle</title>"), std::string::npos);
 
-  // HTML keeps the bytes.
+  // HTML drops them too.
   const std::string html = generatortest::convertText(HTML, input);
-  EXPECT_NE(html.find(std::string("a\x01" "b\x1f" "c\x0b" "d", 7)), std::string::npos);
+  EXPECT_NE(html.find("abcd\te\n"), std::string::npos) << html;
 }
 
 TEST(HtmlEscape, TokenTextOfAWholeConversionIsEscaped) {
@@ -335,8 +338,10 @@ TEST(HtmlFonts, FontTextsFromOutsideAreEscapedInAttributes) {
     g.setFontName("A\"B");
     g.setFontSize("1<2");
   });
-  EXPECT_EQ(html.cssFontFamily(true), "'A&quot;B'");
-  EXPECT_EQ(html.cssFontSize(true), "1&lt;2");
+  // A character that could end the declaration is a CSS escape; a size
+  // that is no CSS length is refused.
+  EXPECT_EQ(html.cssFontFamily(true), "'A\\22 B'");
+  EXPECT_EQ(html.cssFontSize(true), "10pt");
   // The default family is the format's own text.
   HtmlProbe defaults;
   EXPECT_EQ(defaults.cssFontFamily(true), "'Courier New',monospace");

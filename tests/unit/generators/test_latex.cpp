@@ -442,7 +442,7 @@ TEST(LatexLines, CutLinesEndWithTheTorqueMark) {
             "\\svdef{cccc\\ dddd\\ }\\Righttorque\\hspace*{\\fill}\\\\\n"
             "\\svdef{eeee}\\hspace*{\\fill}\\\\\n"
             "\\svdef{x}\\hspace*{\\fill}\\\\\n"
-            "\\svdef{}\\hspace*{\\fill}\\\\\n"
+            "\\hspace*{\\fill}\\\\\n"
             "\\mbox{}\n\\normalfont\n\\normalsize\n");
 }
 
@@ -456,8 +456,8 @@ TEST(LatexLines, NumberedLinesAndMaskedWhitespace) {
       });
   EXPECT_EQ(out,
             "\\noindent\n\\ttfamily\n"
-            "\\svdef{}\\svlin{\\ 9\\ }\\svdef{}\\svkwa{if}\\svdef{\\ \\ }\\svkwa{}\\svdef{x}\\\\\n"
-            "\\svlin{10\\ }\\svdef{}\\\\\n"
+            "\\svlin{\\ 9\\ }\\svkwa{if}\\svdef{\\ \\ }\\svdef{x}\\\\\n"
+            "\\svlin{10\\ }\\\\\n"
             "\\mbox{}\n\\normalfont\n\\normalsize\n");
 }
 
@@ -564,7 +564,7 @@ TEST(LatexStyle, EveryKeywordClassOfTheDefinitionsHasAMacro) {
   EXPECT_NE(sheet.find("{\\svkwc}"), std::string::npos) << sheet;
 
   const std::string doc = convertText(*latex, "aa gg zz\n", many);
-  EXPECT_NE(doc.find("\\svkwa{aa\\ }\\svdef{}\\svkwg{gg\\ }\\svdef{}\\svkwxho{zz}"), std::string::npos) << doc;
+  EXPECT_NE(doc.find("\\svkwa{aa\\ }\\svkwg{gg\\ }\\svkwxho{zz}"), std::string::npos) << doc;
 }
 
 TEST(LatexStyle, KeywordFormatHintsReachTheEmbeddedStyle) {
@@ -626,11 +626,11 @@ TEST(LatexDocument, WholeDocumentOfASmallSource) {
 \pagecolor{bgcolor}
 \noindent
 \ttfamily
-\svdef{}\svppc{\#define\ MAX\ 10}\hspace*{\fill}\\
-\svdef{}\svkwb{int\ }\svdef{f}\svopt{(}\svdef{}\svkwb{char\ }\svdef{}\svopt{{*}}\svdef{s}\svopt{)\ \{}\hspace*{\fill}\\
-\svdef{}\svdef{\ \ \ \ }\svdef{}\svkwa{return\ }\svdef{s{[}}\svnum{0}\svdef{{]}\ }\svopt{==\ }\svdef{}\svsng{'$\sim$'}\svdef{\ ?\ }\svkwc{MAX\ }\svdef{:\ }\svopt{{-}}\svdef{}\svnum{1}\svdef{}\svopt{;\ }\svdef{}\svslc{//\ 50\%\ \&\ more\textunderscore }\hspace*{\fill}\\
-\svdef{}\svopt{\}}\hspace*{\fill}\\
-\svdef{}\svcom{/{*}\ gr)tex") + "\xFC\xDF" + R"tex(\ \{x\}\ {*}/}\svdef{}\hspace*{\fill}\\
+\svppc{\#define\ MAX\ 10}\hspace*{\fill}\\
+\svkwb{int\ }\svdef{f}\svopt{(}\svkwb{char\ }\svopt{{*}}\svdef{s}\svopt{)\ \{}\hspace*{\fill}\\
+\svdef{\ \ \ \ }\svkwa{return\ }\svdef{s{[}}\svnum{0}\svdef{{]}\ }\svopt{==\ }\svsng{'$\sim$'}\svdef{\ ?\ }\svkwc{MAX\ }\svdef{:\ }\svopt{{-}}\svnum{1}\svopt{;\ }\svslc{//\ 50\%\ \&\ more\textunderscore }\hspace*{\fill}\\
+\svopt{\}}\hspace*{\fill}\\
+\svcom{/{*}\ gr)tex") + "\xFC\xDF" + R"tex(\ \{x\}\ {*}/}\hspace*{\fill}\\
 \mbox{}
 \normalfont
 \normalsize

@@ -143,13 +143,13 @@ TEST(BBCodeDocument, WholeDocumentOfTheSample) {
   // Default text has a colour of its own; blanks between tokens stand
   // between their tags.
   EXPECT_EQ(bbcode->convertFileToString(markupFixture("sample.c")),
-            "[size=10][color=#101112][/color][color=#006d6d][i]int[/i][/color] [color=#101112]f[/color]"
-            "[color=#5c3317]([/color][color=#101112][/color][color=#006d6d][i]char[/i][/color] "
+            "[size=10][color=#006d6d][i]int[/i][/color] [color=#101112]f[/color]"
+            "[color=#5c3317]([/color][color=#006d6d][i]char[/i][/color] "
             "[color=#101112]c[/color][color=#5c3317]) {[/color]\n"
-            "[color=#101112][/color]  [color=#00008b][b]return[/b][/color] [color=#101112]c[/color] "
-            "[color=#5c3317]&[/color] [color=#101112][/color][color=#0b61a4]1[/color][color=#101112][/color]"
-            "[color=#5c3317];[/color] [color=#101112][/color][color=#4d7f4e][i]// <ok>[/i][/color]\n"
-            "[color=#101112][/color][color=#5c3317]}[/color][color=#101112][/color]\n"
+            "  [color=#00008b][b]return[/b][/color] [color=#101112]c[/color] "
+            "[color=#5c3317]&[/color] [color=#0b61a4]1[/color]"
+            "[color=#5c3317];[/color] [color=#4d7f4e][i]// <ok>[/i][/color]\n"
+            "[color=#5c3317]}[/color]\n"
             "[/size]");
 }
 

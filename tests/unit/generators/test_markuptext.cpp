@@ -94,6 +94,51 @@ std::string bracketMacro(const std::string& name, const TokenStyle& style) {
   return "[" + name + (style.isBold() ? " bold" : "") + "]";
 }
 
+TEST(MarkupText, InvalidUtf8BecomesOneReplacementPerMaximalSubpart) {
+  const std::string r = kUtf8Replacement;
+  const struct {
+    std::string text;
+    std::string repaired;
+  } cases[] = {
+      {"a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+      {"a\xFF" "b", "a" + r + "b"},
+      {"\xE2\x82x", r + "x"},                       // a cut sequence is one subpart
+      {"\xF0\x9F\x98", r},
+      {"\xC0\xAF", r + r},                          // overlong lead bytes stand alone
+      {"\xE0\x80\x80", r + r + r},                   // overlong three-byte form
+      {"\xED\xA0\x80", r + r + r},                   // surrogate
+      {"\xF4\x90\x80\x80", r + r + r + r},            // above U+10FFFF
+      {"\x80\xBF", r + r},                          // stray continuation bytes
+      {"\xC3", r},
+  };
+  for (const auto& c : cases) EXPECT_EQ(utf8Repaired(c.text, 0, c.text.size()), c.repaired) << c.text;
+
+  // Judged within the whole text: a character cut by the span keeps its
+  // bytes, a subpart gives its replacement at its first byte only.
+  const std::string line = "x\xC3\xA9\xE2\x82 y";
+  EXPECT_EQ(utf8Repaired(line, 1, 2), "\xC3");
+  EXPECT_EQ(utf8Repaired(line, 2, 3), "\xA9");
+  EXPECT_EQ(utf8Repaired(line, 3, 4), r);
+  EXPECT_EQ(utf8Repaired(line, 4, 5), "");
+  EXPECT_EQ(utf8Repaired(line, 4, line.size()), " y");
+  EXPECT_TRUE(isUtf8EncodingName("UTF-8"));
+  EXPECT_TRUE(isUtf8EncodingName("utf8"));
+  EXPECT_FALSE(isUtf8EncodingName("ISO-8859-1"));
+}
+
+TEST(MarkupText, FontValuesCannotLeaveTheirDeclaration) {
+  EXPECT_EQ(cssFontSizeValue("12"), "12pt");
+  EXPECT_EQ(cssFontSizeValue("1.2em"), "1.2em");
+  EXPECT_EQ(cssFontSizeValue("90%"), "90%");
+  EXPECT_EQ(cssFontSizeValue("10;}body{x"), "10pt");
+  EXPECT_EQ(cssFontSizeValue("1</style>"), "10pt");
+  EXPECT_EQ(cssFontFamilyValue("DejaVu Sans Mono, monospace"), "DejaVu Sans Mono, monospace");
+  EXPECT_EQ(cssFontFamilyValue("'Fira Code',monospace"), "'Fira Code',monospace");
+  EXPECT_EQ(cssFontFamilyValue("</style>"), "\\3c \\2f style\\3e ");
+  EXPECT_EQ(cssFontFamilyValue("a'b;}"), "a\\27 b\\3b \\7d ");  // an unpaired quote too
+  EXPECT_EQ(cssFontFamilyValue("x\ny"), "x\\a y");
+}
+
 TEST(TexStyle, MacrosInOrderWithGuidesAndKeywords) {
   ColourTheme theme;
   ASSERT_TRUE(theme.load(generatortest::kitTheme()));

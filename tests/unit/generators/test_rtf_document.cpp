@@ -317,13 +317,13 @@ TEST(RtfDocument, WholeDocumentOfTheSample) {
             "\n"
             R"(\paperw11905\paperh16837\margl1134\margr1134\margt1134\margb1134\sectd\plain\f1\fs20)"
             "\n"
-            R"(\pard \cbpat1{{\cf2{}}{\cf16{\i int\i0 }} {\cf2{f}}{\cf11{(}}{\cf2{}}{\cf16{\i char\i0 }} )"
+            R"(\pard \cbpat1{{\cf16{\i int\i0 }} {\cf2{f}}{\cf11{(}}{\cf16{\i char\i0 }} )"
             R"({\cf2{c}}{\cf11{) \{}}}\par\pard)"
             "\n"
-            R"(\cbpat1{{\cf2{}}  {\cf15{\b return\b0 }} {\cf2{c}} {\cf11{+}} {\cf2{}}{\cf4{{1}{0}}}{\cf2{}})"
-            R"({\cf11{;}} {\cf2{}}{\cf6{\i /* \{\u233?\} */\i0 }}{\cf2{}}}\par\pard)"
+            R"(\cbpat1{  {\cf15{\b return\b0 }} {\cf2{c}} {\cf11{+}} {\cf4{{1}{0}}})"
+            R"({\cf11{;}} {\cf6{\i /* \{\u233?\} */\i0 }}}\par\pard)"
             "\n"
-            R"(\cbpat1{{\cf2{}}{\cf11{\}}}{\cf2{}}}\par\pard)"
+            R"(\cbpat1{{\cf11{\}}}}\par\pard)"
             "\n"
             R"(\cbpat1{})"
             "\n}");
@@ -353,7 +353,7 @@ TEST(RtfDocument, TrailingNewlineModes) {
   } cases[] = {
       {0, "a", "\n\\pard \\cbpat1{{\\cf2{a}}}\\par\\pard\n\\cbpat1{}\n"},
       {1, "a", "\n\\pard \\cbpat1{{\\cf2{a}}}\n"},
-      {2, "", "\n\\pard \\cbpat1{{\\cf2{}}}\n"},
+      {2, "", "\n\\pard \\cbpat1{}\n"},
       {2, "a", "\n\\pard \\cbpat1{{\\cf2{a}}}\\par\\pard\n\\cbpat1{}\n"},
   };
   for (const auto& c : cases) {
@@ -376,7 +376,7 @@ TEST(RtfDocument, LineNumbersAreEscapedDigits) {
                           g.setLineNumberWidth(3);
                         },
                         plainDefinition()),
-            "\n\\pard \\cbpat1{{\\cf2{}}{\\cf10{  {9} }}{\\cf2{a}}}\\par\\pard\n"
+            "\n\\pard \\cbpat1{{\\cf10{  {9} }}{\\cf2{a}}}\\par\\pard\n"
             "\\cbpat1{{\\cf10{ {1}{0} }}{\\cf2{b}}}\\par\\pard\n\\cbpat1{}\n");
 }
 

@@ -184,9 +184,8 @@ TEST(RtfEscapes, SequenceCutByTheEndOfADocument) {
   std::unique_ptr<CodeGenerator> rtf = generatortest::makeGenerator(RTF, utf8);
   ASSERT_TRUE(rtf);
   ASSERT_EQ(rtf->loadSyntax(plainDefinition()), 0);
-  // The cut sequence is shown as one replacement at the end of its own
-  // document ...
-  EXPECT_EQ(rtf->convertString("a\xe2\x82"), "\n\\pard \\cbpat1{{\\cf2{a}}}\\par\\pard\n\\cbpat1{\\u-3?}\n");
+  // The cut sequence is shown as one replacement where its bytes stand ...
+  EXPECT_EQ(rtf->convertString("a\xe2\x82"), "\n\\pard \\cbpat1{{\\cf2{a\\u-3?}}}\\par\\pard\n\\cbpat1{}\n");
   // ... and the next document starts with no sequence open.
   const std::string fresh = convertText(RTF, "bc", utf8, plainDefinition());
   EXPECT_EQ(rtf->convertString("bc"), fresh);

@@ -115,16 +115,19 @@ TEST(AnsiTags, KeywordClasses) {
   EXPECT_EQ(themed->keywordEndTag(1), kReset);
 }
 
-TEST(AnsiEscapes, OnlyBellAndEscapeAreDropped) {
+TEST(AnsiEscapes, ControlsAreShownVisibly) {
   Exposed<AnsiGenerator> ansi;
   for (int c = 0; c < 256; ++c) {
-    const std::string expected = (c == 7 || c == 27) ? "" : std::string(1, static_cast<char>(c));
+    std::string expected(1, static_cast<char>(c));
+    if (c < 32 && c != '\t') expected = std::string{'^', static_cast<char>(c + 64)};
+    if (c == 127) expected = "^?";
     EXPECT_EQ(ansi.escapeChar(static_cast<unsigned char>(c)), expected) << c;
   }
-  // Through a conversion: an embedded sequence loses its escape byte, UTF-8
-  // and other control bytes pass.
-  EXPECT_EQ(convertText(ANSI, "a\007b\033[Hc\001 gr\xc3\xbc\xc3\x9f\n", nullptr, plainDefinition()),
-            "\033[00;39mab[Hc\001 gr\xc3\xbc\xc3\x9f\n");
+  // Through a conversion: an embedded sequence, a carriage return and a
+  // UTF-8 encoded C1 control cannot act on the terminal; other UTF-8 passes.
+  EXPECT_EQ(convertText(ANSI, "a\007b\033[Hc\001 safe\rEVIL \xc2\x9bJ gr\xc3\xbc\xc3\x9f\xc2\xa0\n", nullptr,
+                        plainDefinition()),
+            "\033[00;39ma^Gb^[[Hc^A safe^MEVIL <U+009B>J gr\xc3\xbc\xc3\x9f\xc2\xa0\n");
 }
 
 TEST(AnsiDocument, FrameIsEmpty) {
@@ -180,7 +183,7 @@ TEST(AnsiDocument, FormatOptionsOfOtherFormatsAreIgnored) {
 TEST(AnsiDocument, LineEndCarriesTheServerMessage) {
   auto ansi = loadedAnsi();
   ansi->lspErrorText = "bad \033 thing";
-  EXPECT_EQ(ansi->lineEndText(), "\033[01;31mbad  thing" + kReset + "\n");
+  EXPECT_EQ(ansi->lineEndText(), "\033[01;31mbad ^[ thing" + kReset + "\n");
   EXPECT_EQ(ansi->lspErrorText, "");
   EXPECT_EQ(ansi->lineEndText(), "\n");
   ansi->addNewline = false;
@@ -192,19 +195,23 @@ TEST(AnsiDocument, WholeDocument) {
                     str = "\033[00;31m", ipl = "\033[00;35m", ppc = "\033[00;35m", opt = "\033[00;39m";
   const std::string text = "/* a\n b */ \"s ${v}\" #def X\nwhile (A1) return 'c';\n";
   const std::string expected =
-      def + com + "/* a" + kReset + "\n" +                                            //
-      com + " b */" + kReset + def + " " + str + "\"s" + kReset + " " + ipl + "${v}" + kReset + str + "\"" +
-      kReset + def + " " + ppc + "#def X" + kReset + "\n" +                            //
-      def + kwa + "while" + kReset + " " + def + opt + "(" + kReset + def + kwOther + "A1" + kReset + def + opt +
-      ")" + kReset + " " + def + kwa + "return" + kReset + " " + def + str + "'c'" + kReset + def + opt + ";" +
-      kReset + def + "\n";
+      com + "/* a" + kReset + "\n" +                                                                     //
+      com + " b */" + kReset + " " + str + "\"s" + kReset + " " + ipl + "${v}" + kReset + str + "\"" +  //
+      kReset + " " + ppc + "#def X" + kReset + "\n" +                                               //
+      kwa + "while" + kReset + " " + opt + "(" + kReset + kwOther + "A1" + kReset + opt + ")" + kReset + " " +
+      kwa + "return" + kReset + " " + str + "'c'" + kReset + opt + ";" + kReset + "\n";
   EXPECT_EQ(convertText(ANSI, text), expected);
+  // A Default text with a terminal colour is reset at the end of every line,
+  // so the colour never reaches the shell.
+  const std::string green = "\033[00;32m";
+  EXPECT_EQ(convertText(ANSI, "a b\nc\n", nullptr, plainDefinition(), terminalFixture("ansidefault.theme")),
+            green + "a b" + kReset + "\n" + green + "c" + kReset + "\n");
 }
 
 TEST(AnsiDocument, LineNumbersSitBetweenTheLineNumberTags) {
   const std::string def = "\033[00;39m", lin = "\033[00;39m";
   EXPECT_EQ(convertText(ANSI, "a\nb\n", [](CodeGenerator& g) { g.setLineNumbering(true, 9); }, plainDefinition()),
-            def + lin + "    9 " + kReset + def + "a\n" + lin + "   10 " + kReset + def + "b\n");
+            lin + "    9 " + kReset + def + "a\n" + lin + "   10 " + kReset + def + "b\n");
   auto themed = convertText(
       ANSI, "a\n",
       [](CodeGenerator& g) {
@@ -213,7 +220,7 @@ TEST(AnsiDocument, LineNumbersSitBetweenTheLineNumberTags) {
         g.setLineNumberWidth(3);
       },
       plainDefinition(), terminalFixture("ansi.theme"));
-  EXPECT_EQ(themed, def + lin + "001 " + kReset + def + "a\n");
+  EXPECT_EQ(themed, lin + "001 " + kReset + def + "a\n");
 }
 
 }  // namespace

@@ -240,14 +240,20 @@ TEST(XtermCanvas, ServerMessageComesBeforeThePadding) {
   EXPECT_EQ(xterm->lineEndText(), xterm->openTags[12] + "bad" + kReset + canvas + "     " + kReset + "\n");
 }
 
-TEST(XtermEscapes, OnlyBellAndEscapeAreDropped) {
+TEST(XtermEscapes, ControlsAreShownVisibly) {
   Xterm xterm;
   for (int c = 0; c < 256; ++c) {
-    const std::string expected = (c == 7 || c == 27) ? "" : std::string(1, static_cast<char>(c));
+    std::string expected(1, static_cast<char>(c));
+    if (c < 32 && c != '\t') expected = std::string{'^', static_cast<char>(c + 64)};
+    if (c == 127) expected = "^?";
     EXPECT_EQ(xterm.escapeChar(static_cast<unsigned char>(c)), expected) << c;
   }
-  EXPECT_EQ(convertText(TRUECOLOR, "a\007b\033[Hc\t\x01\xc3\xbc\n", nullptr, plainDefinition()),
-            "\033[38;2;" + kitRgb("Default") + "mab[Hc\t\x01\xc3\xbc" + kReset + "\n");
+  EXPECT_EQ(convertText(TRUECOLOR, "a\007b\033[Hc\t\x01\xc3\xbc\x7f\b\xc2\x80\xc2\x9f\xc2\xa9\n", nullptr,
+                        plainDefinition()),
+            "\033[38;2;" + kitRgb("Default") + "ma^Gb^[[Hc\t^A\xc3\xbc^?^H<U+0080><U+009F>\xc2\xa9" + kReset + "\n");
+  // The repro of a spoofed line: the carriage return cannot move the cursor.
+  EXPECT_EQ(convertText(XTERM256, "safe text\rEVIL\n", nullptr, plainDefinition()),
+            "\033[38;5;233msafe text^MEVIL" + kReset + "\n");
 }
 
 TEST(XtermOptions, FactoryAndTruecolorSwitch) {
@@ -324,9 +330,8 @@ TEST(XtermDocument, WholeDocumentIn256Colours) {
   const std::string def = "\033[38;5;233m", kwb = "\033[3;38;5;23m", opt = "\033[38;5;237m",
                     num = "\033[38;5;25m", slc = "\033[3;38;5;65m";
   EXPECT_EQ(convertText(XTERM256, "int x = 42; // hi\n"),
-            def + kReset + kwb + "int" + kReset + " " + def + "x" + kReset + " " + opt + "=" + kReset + " " + def +
-                kReset + num + "42" + kReset + def + kReset + opt + ";" + kReset + " " + def + kReset + slc +
-                "// hi" + kReset + def + kReset + "\n");
+            kwb + "int" + kReset + " " + def + "x" + kReset + " " + opt + "=" + kReset + " " + num + "42" + kReset +
+                opt + ";" + kReset + " " + slc + "// hi" + kReset + "\n");
 }
 
 TEST(XtermDocument, WholeDocumentInTruecolorWithCanvas) {
@@ -338,7 +343,7 @@ TEST(XtermDocument, WholeDocumentInTruecolorWithCanvas) {
   EXPECT_EQ(convertText(TRUECOLOR, "ab\n\nabcdef  x\n", [](CodeGenerator& g) { g.setCanvasPadding(4); },
                         plainDefinition(), terminalFixture("canvas.theme")),
             def + "ab" + kReset + canvas + canvas + "  " + kReset + "\n" +        //
-                def + kReset + canvas + canvas + "    " + kReset + "\n" +         //
+                canvas + canvas + "    " + kReset + "\n" +                         //
                 def + "abcdef" + canvas + "  x" + kReset + canvas + kReset + "\n");
 }
 
@@ -350,6 +355,16 @@ TEST(XtermDocument, CanvasCountsCharactersNotBytes) {
                 def + "ab" + kReset + canvas + "   " + kReset + "\n");
 }
 
+TEST(XtermDocument, CanvasCountsTerminalCells) {
+  // East Asian wide characters take two cells, a control shown as ^X two.
+  const std::string canvas = "\033[48;5;15m", def = canvas + "\033[38;5;233m";
+  EXPECT_EQ(convertText(XTERM256, "\xe4\xb8\xad\xe6\x96\x87a\nb\x01\n\xef\xbc\xa1\n",
+                        [](CodeGenerator& g) { g.setCanvasPadding(6); }, plainDefinition()),
+            def + "\xe4\xb8\xad\xe6\x96\x87a" + kReset + canvas + canvas + " " + kReset + "\n" +  //
+                def + "b^A" + kReset + canvas + canvas + "   " + kReset + "\n" +                      //
+                def + "\xef\xbc\xa1" + kReset + canvas + "    " + kReset + "\n");
+}
+
 TEST(XtermDocument, LineNumbersWithCanvas) {
   // The number field does not count towards the padded width.
   const std::string canvas = "\033[48;5;15m", def = canvas + "\033[38;5;233m", lin = canvas + "\033[38;5;245m";
@@ -359,7 +374,7 @@ TEST(XtermDocument, LineNumbersWithCanvas) {
                           g.setCanvasPadding(3);
                         },
                         plainDefinition()),
-            def + kReset + canvas + lin + "    9 " + kReset + def + "a" + kReset + canvas + canvas + "  " + kReset +
+            canvas + lin + "    9 " + kReset + def + "a" + kReset + canvas + canvas + "  " + kReset +
                 "\n" + lin + "   10 " + kReset + def + "bb" + kReset + canvas + " " + kReset + "\n");
 }
 

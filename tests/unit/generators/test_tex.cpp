@@ -287,8 +287,8 @@ TEST(TexLines, NumberedLinesMessagesAndMaskedWhitespace) {
       });
   EXPECT_EQ(out,
             "{\n\\tt\n"
-            "{\\svdef }{\\svlin 09\\ }{\\svdef }{\\svkwa if}{\\svdef\\ \\ }{\\svkwa }{\\svdef x}\\leavevmode\\par\n"
-            "{\\svlin 10\\ }{\\svdef }\\leavevmode\\par\n"
+            "{\\svlin 09\\ }{\\svkwa if}{\\svdef\\ \\ }{\\svdef x}\\leavevmode\\par\n"
+            "{\\svlin 10\\ }\\leavevmode\\par\n"
             "}\n");
 
   TexProbe tex;
@@ -422,11 +422,11 @@ TEST(TexDocument, WholeDocumentOfASmallSource) {
 
 {
 \tt
-{\svdef }{\svppc \#{}define\ MAX\ 10}\leavevmode\par
-{\svdef }{\svkwb int\ }{\svdef f}{\svopt (}{\svdef }{\svkwb char\ }{\svdef }{\svopt *}{\svdef s}{\svopt )\ $\{$}\leavevmode\par
-{\svdef }{\svdef\ \ \ \ }{\svdef }{\svkwa return\ }{\svdef s[}{\svnum 0}{\svdef ]\ }{\svopt $\mathord{=}$$\mathord{=}$\ }{\svdef }{\svsng '\char126{}'}{\svdef \ ?\ }{\svkwc MAX\ }{\svdef :\ }{\svopt $\mathord{-}$}{\svdef }{\svnum 1}{\svdef }{\svopt ;\ }{\svdef }{\svslc //\ 50\%{}\ \&{}\ more\_{}}\leavevmode\par
-{\svdef }{\svopt $\}$}\leavevmode\par
-{\svdef }{\svcom /*\ gr\"u\ss \ $\{$x$\}$\ */}{\svdef }\leavevmode\par
+{\svppc \#{}define\ MAX\ 10}\leavevmode\par
+{\svkwb int\ }{\svdef f}{\svopt (}{\svkwb char\ }{\svopt *}{\svdef s}{\svopt )\ $\{$}\leavevmode\par
+{\svdef\ \ \ \ }{\svkwa return\ }{\svdef s[}{\svnum 0}{\svdef ]\ }{\svopt $\mathord{=}$$\mathord{=}$\ }{\svsng '\char126{}'}{\svdef \ ?\ }{\svkwc MAX\ }{\svdef :\ }{\svopt $\mathord{-}$}{\svnum 1}{\svopt ;\ }{\svslc //\ 50\%{}\ \&{}\ more\_{}}\leavevmode\par
+{\svopt $\}$}\leavevmode\par
+{\svcom /*\ gr\"u\ss \ $\{$x$\}$\ */}\leavevmode\par
 }
 \bye
 )tex" + kGeneratorComment);

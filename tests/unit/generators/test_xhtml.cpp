@@ -97,6 +97,26 @@ TEST(XhtmlDocument, SectionEndInsideTheSheetIsSplit) {
   EXPECT_EQ(generatortest::occurrences(head, "]]>"), 2u) << head;
 }
 
+TEST(XhtmlDocument, AnchorIdsAreXmlNames) {
+  const struct {
+    int type;
+    const char* prefix;
+    const char* id;
+  } cases[] = {
+      {XHTML, "1st.c", "_1st.c_1"}, {XHTML, "a b", "a_b_1"},   {XHTML, "x:y/z", "x_y_z_1"},
+      {XHTML, "l", "l_1"},          {HTML, "1st.c", "1st.c_1"}, {HTML, "a b", "a_b_1"},
+  };
+  for (const auto& c : cases) {
+    const std::string doc = convertText(c.type, "a\n", [&c](CodeGenerator& g) {
+      g.setFragment(true);
+      g.setLineNumbering(true, 1);
+      g.setLineAnchors(true);
+      g.setAnchorPrefix(c.prefix);
+    });
+    EXPECT_NE(doc.find(std::string(" id=\"") + c.id + "\""), std::string::npos) << c.prefix << "\n" << doc;
+  }
+}
+
 TEST(XhtmlDocument, BodyFragmentsAndFooterAreThoseOfHtml) {
   const std::string text = "int main() { return 'a' + 0x1f; } // <x>\n/* c\n d */\n#define A 1\n";
   const Configure configs[] = {
@@ -108,15 +128,24 @@ TEST(XhtmlDocument, BodyFragmentsAndFooterAreThoseOfHtml) {
       },
       [](CodeGenerator& g) {
         g.setFragment(true);
-        g.setOrderedList(true);
         g.setLineNumbering(true, 1);
         g.setInlineCss(true);
       },
   };
   for (const Configure& configure : configs)
     EXPECT_EQ(convertText(XHTML, text, configure), convertText(HTML, text, configure));
+  // But for the masked blank: XML readers know no "&nbsp;" without the DTD.
+  const Configure list = [](CodeGenerator& g) {
+    g.setFragment(true);
+    g.setOrderedList(true);
+    g.setLineNumbering(true, 1);
+  };
+  std::string html = convertText(HTML, text, list);
+  for (std::size_t at = html.find("&nbsp;"); at != std::string::npos; at = html.find("&nbsp;", at))
+    html.replace(at, 6, "&#160;");
+  EXPECT_EQ(convertText(XHTML, text, list), html);
 
-  const std::string html = convertText(HTML, text);
+  html = convertText(HTML, text);
   const std::string xhtml = convertText(XHTML, text);
   EXPECT_EQ(xhtml.substr(xhtml.find("<body")), html.substr(html.find("<body")));
 

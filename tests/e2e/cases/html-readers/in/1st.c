@@ -1,0 +1,2 @@
+int a = 1;
+	char *s = "x  y";
