@@ -9,6 +9,7 @@ namespace sorvane {
 
 namespace {
 
+// True for the bytes that a URI path carries unescaped (besides '/').
 bool unreserved(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
          c == '.' || c == '_' || c == '~';

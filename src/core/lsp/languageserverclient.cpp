@@ -69,6 +69,7 @@ bool samePath(const std::string& a, const std::string& b) {
   return same;
 }
 
+// Tells the user that a message was passed over.
 void warnUnreadable() {
   std::cerr << "sorvane: language server sent a message that cannot be read; skipped\n";
 }

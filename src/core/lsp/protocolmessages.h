@@ -78,8 +78,8 @@ bool decodeSemanticTokens(const std::vector<int>& data, std::map<int, std::strin
 // Reads one diagnostic of a publishDiagnostics notification: true, with the
 // 1-based start position and the range {width, 1, message with line feeds
 // turned into blanks}, for an error (severity 1) on one line with a positive
-// width; false for any other diagnostic. Throws picojson's type error for a
-// malformed one.
+// width; false for any other diagnostic, also one with members of the
+// wrong type.
 bool readErrorDiagnostic(const picojson::value& diagnostic, MarkedPosition& position,
                          MarkedRange& range);
 

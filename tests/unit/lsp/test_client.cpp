@@ -447,7 +447,7 @@ TEST(LanguageServerClientNotifications, InitializedShutdownAndExit) {
   SV_REQUIRE_FAKE_SERVER();
   // The fake answers shutdown and ends at exit; a fake that never answers
   // costs the bounded wait, and exit follows all the same.
-  for (const std::string scenario :
+  for (const std::string& scenario :
        {servedAfterInit(kHoverCapabilities), std::string(R"([{"read":1},{"reply":)") + kHoverCapabilities + "}]"}) {
     Session s(scenario);
     ASSERT_TRUE(s.start());

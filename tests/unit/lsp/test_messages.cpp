@@ -188,7 +188,9 @@ TEST(ProtocolMessages, ReceivedTextIsParsedWithoutThrowing) {
     picojson::value value;
     const std::string error = parseReceived(c.text, value);
     EXPECT_EQ(error.empty(), c.ok) << c.text.substr(0, 20) << ": " << error;
-    if (c.value != nullptr) EXPECT_EQ(value.serialize(), c.value) << c.text.substr(0, 20);
+    if (c.value != nullptr) {
+      EXPECT_EQ(value.serialize(), c.value) << c.text.substr(0, 20);
+    }
   }
 }
 
