@@ -259,7 +259,15 @@ int BatchLoop::run() {
     if (state_.reformatting && !generator_.reformattingPossible()) {
       reformatFailures_.add(outputPath, recordAll_);
     }
-    if (onServer) generator_.closeDocumentOnServer(input, currentSyntax_);
+    if (onServer) {
+      // The document is kept, but it lacks what the user asked the server for.
+      const std::string report = generator_.languageServerReport(input);
+      if (!report.empty()) {
+        std::cerr << "sorvane: " << printableText(report) << "\n";
+        failed_ = true;
+      }
+      generator_.closeDocumentOnServer(input, currentSyntax_);
+    }
 
     ++index_;
     if (index_ == inputCount && !checkSecondPass(outputPath)) {

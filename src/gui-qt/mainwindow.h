@@ -106,8 +106,9 @@ class MainWindow : public QMainWindow {
                               QVariantList* checkedRows);
 
   // Help menu.
-  // Shows one document of the data directory in a modal text viewer.
-  void showTextFile(const QString& name);
+  // Shows one document of the data directory in a modal text viewer, under
+  // the title (the file name when it is empty).
+  void showTextFile(const QString& name, const QString& title = QString());
 
   // Generator set-up, batch conversion, syntax detection and clipboard.
   // Hands every option widget, the plug-ins, the theme and the reformatting
@@ -155,6 +156,9 @@ class MainWindow : public QMainWindow {
   // Starts the language server of the current settings on generator; true
   // when it runs and is initialised. showResult shows the capabilities.
   bool initLanguageServer(sorvane::CodeGenerator* generator, bool showResult = false);
+  // Shows in the status bar what the document name lost because the server
+  // stopped answering or ended; nothing when it lost nothing.
+  void showLanguageServerReport(const sorvane::CodeGenerator* generator, const QString& name);
   // The path of the first checked user script whose path ends with kind
   // ("lang" or "theme"); "" when none is checked.
   QString checkedUserScript(const QString& kind) const;

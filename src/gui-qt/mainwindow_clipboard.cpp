@@ -110,6 +110,7 @@ void MainWindow::copyConversionToClipboard(bool fromClipboard) {
 
       converted = fromClipboard ? generator->convertString(clipboardText.toStdString())
                                 : generator->convertFileToString(corePath);
+      if (serverInUse) showLanguageServerReport(generator.get(), name);
 
       if (pass == 2 || !generator->needsSecondPass()) break;
       // The second pass opens the document again.
@@ -123,7 +124,10 @@ void MainWindow::copyConversionToClipboard(bool fromClipboard) {
       const QString text = QString::fromStdString(converted);
       if (type == 4) {
         auto* mime = new QMimeData;
-        mime->setData(QStringLiteral("Rich Text Format"), text.toLatin1());
+        // Linux applications look for the MIME types, others for the name.
+        const QByteArray rtf = text.toLatin1();
+        for (const char* format : {"Rich Text Format", "text/rtf", "application/rtf"})
+          mime->setData(QString::fromLatin1(format), rtf);
         clipboard->setMimeData(mime, QClipboard::Clipboard);
       } else if ((type == 0 || type == 1) && ui->cbHTMLPasteMIME->isChecked()) {
         // The document is the core's UTF-8 text; whatever the output

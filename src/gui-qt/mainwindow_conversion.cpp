@@ -285,6 +285,7 @@ void MainWindow::on_pbStartConversion_clicked() {
   for (int i = 0; i < inputs->count(); ++i)
     inputPaths.insert(QFileInfo(inputs->item(i)->data(Qt::UserRole).toString()).absoluteFilePath());
   bool serverStarted = false;
+  QStringList serverReports;  // what documents lost because of the server
   bool secondPass = false;
   const bool serverWanted = ui->cbLSSemantic->isChecked() || ui->cbLSHover->isChecked();
 
@@ -367,6 +368,8 @@ void MainWindow::on_pbStartConversion_clicked() {
           generator->openDocumentOnServer(corePath, syntaxName);
           if (ui->cbLSSemantic->isChecked()) generator->fetchSemanticTokens(corePath, syntaxName);
           result = generator->convertFile(corePath, coreOutput);
+          const std::string report = generator->languageServerReport(corePath);
+          if (!report.empty()) serverReports << QString::fromStdString(report);
           generator->closeDocumentOnServer(corePath, syntaxName);
         } else {
           result = generator->convertFile(corePath, coreOutput);
@@ -446,7 +449,9 @@ void MainWindow::on_pbStartConversion_clicked() {
       syntaxTestErrors << QString::fromStdString(failure);
   }
 
-  statusBar()->showMessage(tr("Converted %1 files in %2 ms").arg(inputs->count()).arg(timer.elapsed()));
+  QString summary = tr("Converted %1 files in %2 ms").arg(inputs->count()).arg(timer.elapsed());
+  for (const QString& report : serverReports) summary += QStringLiteral(" | ") + report;
+  statusBar()->showMessage(summary);
   ui->progressBar->reset();
   setCursor(Qt::ArrowCursor);
   plausibility();

@@ -7,9 +7,9 @@
 #include "showtextfile.h"
 #include "version.h"
 
-void MainWindow::showTextFile(const QString& name) {
+void MainWindow::showTextFile(const QString& name, const QString& title) {
   ShowTextFile viewer(nullptr);
-  viewer.loadTextFile(name);
+  if (viewer.loadTextFile(name) && !title.isEmpty()) viewer.setTitle(title);
   viewer.exec();
 }
 
@@ -26,7 +26,7 @@ void MainWindow::on_action_Changelog_triggered() {
 }
 
 void MainWindow::on_action_License_triggered() {
-  showTextFile(QStringLiteral("COPYING"));
+  showTextFile(QStringLiteral("COPYING"), tr("Sorvane is released under the MIT License"));
 }
 
 void MainWindow::on_actionAbout_translations_triggered() {

@@ -8,11 +8,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStatusBar>
 
 #include "definitions/configscript.h"
 #include "engine/codegenerator.h"
@@ -86,6 +89,11 @@ bool MainWindow::initLanguageServer(sorvane::CodeGenerator* generator, bool show
   int result = 0;
   bool hover = false;
   bool semantic = false;
+  // The window repaints while the conversion waits for the server; input
+  // and file-watcher events wait until the conversion is done.
+  generator->setLanguageServerWaitHook([] {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+  });
   try {
     result = generator->startLanguageServer(lsExecutable, lsOptions,
                                             ui->leLSWorkspace->text().toStdString(), lsSyntax,
@@ -129,6 +137,11 @@ bool MainWindow::initLanguageServer(sorvane::CodeGenerator* generator, bool show
   QMessageBox::information(this, QStringLiteral("LSP Init. OK"),
                            tr("Language server initialization successful"), QMessageBox::Ok);
   return true;
+}
+
+void MainWindow::showLanguageServerReport(const sorvane::CodeGenerator* generator, const QString& name) {
+  const std::string report = generator->languageServerReport(name.toStdString());
+  if (!report.empty()) statusBar()->showMessage(QString::fromStdString(report));
 }
 
 void MainWindow::on_pbLSInitialize_clicked() {

@@ -122,6 +122,7 @@ void MainWindow::updatePreview() {
 
       const std::string converted = clipboardPreview ? generator.convertString(clipboardText.toStdString())
                                                      : generator.convertFileToString(corePath);
+      if (serverInUse) showLanguageServerReport(&generator, name);
       previewText = QString::fromStdString(converted);
       if (ui->cbEncoding->isChecked() &&
           ui->comboEncoding->currentText().compare(QStringLiteral("utf-8"), Qt::CaseInsensitive) == 0) {

@@ -44,6 +44,10 @@ void ShowTextFile::setContent(const QString& text, const QString& title) {
   ui->lbTitle->setText(title);
 }
 
+void ShowTextFile::setTitle(const QString& title) {
+  ui->lbTitle->setText(title);
+}
+
 QString ShowTextFile::content() const {
   return ui->textBrowser->toPlainText();
 }

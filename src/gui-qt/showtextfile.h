@@ -22,6 +22,8 @@ class ShowTextFile : public QDialog {
   bool loadTextFile(const QString& name);
   // Shows text in the browser under the title.
   void setContent(const QString& text, const QString& title);
+  // Replaces the title label's text.
+  void setTitle(const QString& title);
 
   // The browser's plain text and the title label's text.
   QString content() const;

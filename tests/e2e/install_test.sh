@@ -18,7 +18,7 @@ fi
 bin="$prefix/bin/sorvane"
 data="$prefix/share/sorvane"
 [ -x "$bin" ] || { fail "no installed program at bin/sorvane"; exit 1; }
-for f in filetypes.conf lsp.conf langDefs themes plugins; do
+for f in filetypes.conf lsp.conf langDefs themes plugins COPYING; do
   [ -e "$data/$f" ] || fail "installed data lacks $f"
 done
 

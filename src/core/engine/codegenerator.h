@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -284,6 +285,12 @@ class CodeGenerator {
   bool serverProvidesSemanticTokens() const;
   void setHoverRequests(bool on) { hoverOn = on; }
   void setServerErrorMarks(bool on) { syntaxErrorsLoaded = on; }
+  // What the open document lost because the server stopped answering or
+  // ended ("language server not responding; hover texts disabled for
+  // <document>"); "" when nothing was lost.
+  std::string languageServerReport(const std::string& document) const;
+  // Called about every 50 ms while the generator waits for the server.
+  void setLanguageServerWaitHook(std::function<void()> hook) { lspClient.setWaitHook(std::move(hook)); }
 
  protected:
   // Base constructor: every member as listed below; tag tables empty.

@@ -6,12 +6,15 @@
 // asked for by 1-based line and column, hover texts by 0-based column and
 // line.
 //
-// Replies whose parts have the wrong JSON types raise picojson's type error
-// (std::runtime_error), which the client does not catch.
+// Everything received is read defensively: a member of the wrong JSON type
+// counts as absent, a message that cannot be parsed is skipped with a
+// warning on standard error, requests of the server are answered, and no
+// JSON library error leaves the client.
 #ifndef SORVANE_LSP_LANGUAGESERVERCLIENT_H
 #define SORVANE_LSP_LANGUAGESERVERCLIENT_H
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +27,13 @@ class value;
 }  // namespace picojson
 
 namespace sorvane {
+
+// How the server behaved towards the open document.
+enum class ServerCondition {
+  Answering,      // every request so far was answered
+  NotResponding,  // a request went unanswered within the time limit
+  Ended,          // the server closed its pipes or ended
+};
 
 class LanguageServerClient {
  public:
@@ -48,9 +58,17 @@ class LanguageServerClient {
   void setSyntax(const std::string& syntax) { syntax_ = syntax; }
   void setInitDelay(int milliseconds) { initDelay_ = milliseconds; }
   void setLegacy(bool on) { legacy_ = on; }
+  // Whether the server's error output goes to this program's standard error
+  // (else to /dev/null); used by the next startServer.
+  void setServerErrorsShown(bool on) { serverErrorsShown_ = on; }
   // How long each wait for the server may last (10 seconds by default): each
   // phase of a message read, each reply loop and each write.
   void setReplyTimeLimit(std::chrono::nanoseconds limit) { replyTimeLimit_ = limit; }
+  // The limit that new clients start with (10 seconds unless changed).
+  static void setDefaultReplyTimeLimit(std::chrono::nanoseconds limit);
+  // A function called about every 50 ms while the client waits for the
+  // server, so that a window can repaint (an empty function: none).
+  void setWaitHook(std::function<void()> hook) { process_.setWaitHook(std::move(hook)); }
 
   // Current settings and what the server announced.
   bool logging() const { return logging_; }
@@ -98,30 +116,34 @@ class LanguageServerClient {
   std::string readMessage();
   // Tests a parsed message (parseError: picojson's error text, "" when the
   // text parsed): true when usable; false after recording code 1 (parse
-  // error), 2 (no object) or the "code" and "message" of an "error" object.
+  // error), 2 (no object) or the "code" and "message" of an "error" object
+  // (0 and "" for members of the wrong type).
   bool checkReplyError(const picojson::value& message, const std::string& parseError);
-  // True when the message's "id" is the number id, or the string of id cut
-  // toward zero.
+  // True when the message is a response (no "method") whose "id" is the
+  // number id, or the string of id cut toward zero.
   bool isReplyTo(const picojson::value& message, float id) const;
 
   // Sends initialize and waits for the reply; false on time-out, a failed
-  // read, an unusable or error reply, or (outside legacy mode) a reply
-  // without a "result" object holding a "capabilities" object. In legacy
-  // mode any reply makes the server a hover provider.
+  // read, an error reply, or (outside legacy mode) a reply without a
+  // "result" object holding a "capabilities" object. In legacy mode any
+  // reply makes the server a hover provider. The server's notifications and
+  // requests meanwhile are handled, never taken for the reply.
   bool initialize();
   // Sends the notification; then pauses delayMs milliseconds when it is 1
   // or more (logged as "waiting <n>ms for language server").
   void sendNotification(const std::string& method, int delayMs);
   // Sends the initialized notification, then waits the initialisation delay.
   void sendInitialized();
-  // Sends "shutdown" as a notification; no reply is read.
+  // Sends the shutdown request and waits for its reply at most 2 seconds
+  // (not at all when the server is not answering).
   void sendShutdown();
   // Sends the exit notification.
   void sendExit();
 
   // Opens the document on the server (its whole file as the text, "" when
   // unreadable); false without sending when the path is empty or the syntax
-  // differs from the client's, else true.
+  // differs from the client's, else true. A server that did not answer for
+  // the previous document is asked again.
   bool didOpen(const std::string& path, const std::string& syntax);
   // Forgets all semantic tokens and errors, then closes the document; false
   // without sending when the path is empty or the syntax differs.
@@ -131,8 +153,17 @@ class LanguageServerClient {
   // cannot be sent, no usable reply comes or its data is no multiple of 5.
   bool semanticTokensFull(const std::string& path);
   // Records the error diagnostics of a textDocument/publishDiagnostics
-  // notification; other messages are ignored, malformed diagnostics skipped.
+  // notification; other messages are ignored, malformed diagnostics
+  // skipped, and so are the diagnostics of a "uri" other than the open
+  // document's (without an open document, of any "uri").
   void handleDiagnostics(const picojson::value& message);
+
+  // How the server behaved since the document was opened.
+  ServerCondition condition() const { return condition_; }
+  // A hover text or the semantic tokens of the open document were asked for
+  // and not received because the server stopped answering or ended.
+  bool hoverTextsLost() const { return hoverLost_; }
+  bool semanticTokensLost() const { return semanticTokensLost_; }
 
   // The server announced hover support, or legacy mode is on.
   bool isHoverProvider() const { return hoverProvider_ || legacy_; }
@@ -140,7 +171,8 @@ class LanguageServerClient {
   bool isSemanticTokensProvider() const { return semanticTokensProvider_; }
 
   // Hover text at a 0-based position of the document; "" when there is none
-  // or the request failed.
+  // or the request failed. After a request that went unanswered, nothing is
+  // asked until the next document.
   std::string hover(const std::string& path, int column, int line);
 
   // True when an error diagnostic starts at that 1-based position.
@@ -156,14 +188,33 @@ class LanguageServerClient {
  private:
   using Clock = FramingClock;
 
-  // Reads and parses one message into value; the parse error text or "".
-  std::string readParsed(picojson::value& value);
+  // How a wait for a reply ended.
+  enum class Wait { Reply, Failed, TimedOut };
+
+  // Reads messages until the reply to id arrives (into reply), handing every
+  // other message on; Failed when the server ended or sent an error reply
+  // (recorded by checkReplyError), TimedOut after the limit. In the
+  // initialize exchange (initializing set) a response without "id" counts
+  // as the reply.
+  Wait awaitReply(float id, std::chrono::nanoseconds limit, bool initializing, picojson::value& reply);
+  // A message that is not the awaited reply: requests are answered,
+  // diagnostics recorded, anything else ignored.
+  void handleOther(const picojson::value& message);
+  // sendMessage, noting a server that ended or does not read.
+  bool deliver(const std::string& json);
+  // Reads one framed message, each phase limited to phaseLimit (logged).
+  FrameRead readFrame(std::string& message, std::chrono::nanoseconds phaseLimit);
   // True when the reply time limit has passed since start.
   bool timeUp(Clock::time_point start) const;
   // Pauses for the milliseconds (resumed after a signal).
   static void sleepMilliseconds(int milliseconds);
 
   bool started_ = false;
+  bool serverErrorsShown_ = false;
+  ServerCondition condition_ = ServerCondition::Answering;
+  bool hoverLost_ = false;
+  bool semanticTokensLost_ = false;
+  std::string openDocument_;  // absolute path of the open document
   bool hoverProvider_ = false;
   bool semanticTokensProvider_ = false;
   bool logging_ = false;
@@ -184,7 +235,7 @@ class LanguageServerClient {
   int lastErrorCode_ = 0;
   std::string lastErrorMessage_;
   std::string readBuffer_;
-  std::chrono::nanoseconds replyTimeLimit_ = std::chrono::seconds(10);
+  std::chrono::nanoseconds replyTimeLimit_;
 };
 
 }  // namespace sorvane

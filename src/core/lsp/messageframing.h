@@ -46,13 +46,23 @@ std::string frameMessage(const std::string& body);
 // negative.
 bool parseContentLength(const std::string& headerBlock, long long& length);
 
+// How a read of one framed message ended.
+enum class FrameRead {
+  Message,    // a whole message arrived
+  TimedOut,   // a phase's time limit passed
+  Closed,     // the writer closed its end, or the read failed
+  Malformed,  // a header without a usable "Content-Length: "
+};
+
 // Reads one framed message, starting with the bytes left in readBuffer.
 // Each phase (header, body) fails once phaseLimit has passed since it began.
-// On success returns true, message holds the body, and readBuffer the bytes
-// received after it. On failure returns false and leaves readBuffer as it
-// was; the bytes received meanwhile are discarded.
-bool readFramedMessage(ByteSource& source, std::string& readBuffer,
-                       std::chrono::nanoseconds phaseLimit, std::string& message);
+// On Message, message holds the body and readBuffer the bytes received
+// after it. On Malformed, readBuffer holds the bytes after the unusable
+// header block, so that the next read finds the next header. Otherwise
+// readBuffer stays as it was and the bytes received meanwhile are
+// discarded.
+FrameRead readFramedMessage(ByteSource& source, std::string& readBuffer,
+                            std::chrono::nanoseconds phaseLimit, std::string& message);
 
 }  // namespace sorvane
 

@@ -1,11 +1,11 @@
 // The client's outgoing message texts and the decoders of what it reads.
 #include "lsp/protocolmessages.h"
 
-#include <unistd.h>
-
 #include <climits>
 #include <cstdlib>
 #include <utility>
+
+#include "lsp/jsonreading.h"
 
 namespace sorvane {
 
@@ -62,19 +62,6 @@ const std::vector<std::string> kOfferedTokenModifiers = {
     "documentation", "declaration", "definition", "static",       "abstract",
     "deprecated",    "readonly",    "async",      "modification", "defaultLibrary"};
 
-std::string documentUri(const std::string& path) {
-  if (path.empty() || path[0] == '/') return "file://" + path;
-  // A relative path would read as a host name after "file://".
-  std::string directory;
-  if (char* current = getcwd(nullptr, 0)) {
-    directory = current;
-    std::free(current);
-  }
-  if (directory.empty()) return "file://" + path;
-  if (directory.back() != '/') directory += '/';
-  return "file://" + directory + path;
-}
-
 std::string initializeRequest(double id, double processId, const std::string& workspace) {
   object requests;
   requests["range"] = value(false);
@@ -98,8 +85,65 @@ std::string initializeRequest(double id, double processId, const std::string& wo
   object params;
   params["processId"] = value(processId);
   params["rootUri"] = workspace.empty() ? value() : value(documentUri(workspace));
+  params["workspaceFolders"] = workspaceFolders(workspace);
   params["capabilities"] = value(capabilities);
   return request(id, "initialize", params);
+}
+
+value workspaceFolders(const std::string& workspace) {
+  if (workspace.empty()) return value();
+  std::string name = absolutePath(workspace);
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  const std::size_t cut = name.rfind('/');
+  if (cut != std::string::npos && name.size() > 1) name.erase(0, cut + 1);
+  object folder;
+  folder["uri"] = value(documentUri(workspace));
+  folder["name"] = value(name);
+  return value(array{value(folder)});
+}
+
+std::string shutdownRequest(double id) {
+  object top;
+  top["jsonrpc"] = value("2.0");
+  top["id"] = value(id);
+  top["method"] = value("shutdown");
+  return value(top).serialize();
+}
+
+std::string answerToServerRequest(const value& request, const std::string& workspace) {
+  const value* id = member(request, "id");
+  const std::string* method = stringMember(&request, "method");
+  object top;
+  top["jsonrpc"] = value("2.0");
+  top["id"] = id != nullptr ? *id : value();
+  const std::string name = method != nullptr ? *method : std::string();
+  if (name == "window/workDoneProgress/create" || name == "client/registerCapability" ||
+      name == "client/unregisterCapability" || name == "window/showMessageRequest" ||
+      name == "workspace/semanticTokens/refresh" || name == "workspace/codeLens/refresh" ||
+      name == "workspace/inlayHint/refresh" || name == "workspace/inlineValue/refresh" ||
+      name == "workspace/diagnostic/refresh") {
+    top["result"] = value();
+  } else if (name == "workspace/configuration") {
+    // No settings of its own: the server's defaults for every item.
+    const array* items = arrayMember(member(request, "params"), "items");
+    top["result"] = value(array(items != nullptr ? items->size() : 0));
+  } else if (name == "workspace/workspaceFolders") {
+    top["result"] = workspaceFolders(workspace);
+  } else if (name == "workspace/applyEdit") {
+    object refused;
+    refused["applied"] = value(false);
+    top["result"] = value(refused);
+  } else if (name == "window/showDocument") {
+    object refused;
+    refused["success"] = value(false);
+    top["result"] = value(refused);
+  } else {
+    object error;
+    error["code"] = value(-32601.0);
+    error["message"] = value("method not found");
+    top["error"] = value(error);
+  }
+  return value(top).serialize();
 }
 
 std::string notificationMessage(const std::string& method) { return message(method, object()); }
@@ -145,17 +189,17 @@ int truncateToInt(double number) {
 }
 
 std::string hoverContentsText(const value& result) {
-  if (!result.is<object>() || !result.contains("contents")) return std::string();
-  const value& contents = result.get("contents");
-  if (contents.is<std::string>()) return contents.get<std::string>();
-  if (contents.is<object>()) return contents.get("value").get<std::string>();
+  const value* contents = member(result, "contents");
+  if (contents == nullptr) return std::string();
+  if (contents->is<std::string>()) return contents->get<std::string>();
+  if (const std::string* text = stringMember(contents, "value")) return *text;
   std::string text;
-  if (contents.is<array>()) {
-    for (const value& item : contents.get<array>()) {
+  if (contents->is<array>()) {
+    for (const value& item : contents->get<array>()) {
       if (item.is<std::string>()) {
         text += item.get<std::string>();
-      } else if (item.is<object>() && item.get("value").is<std::string>()) {
-        text = item.get("value").get<std::string>();
+      } else if (const std::string* itemText = stringMember(&item, "value")) {
+        text = *itemText;
       }
     }
   }
@@ -188,20 +232,23 @@ bool decodeSemanticTokens(const std::vector<int>& data, std::map<int, std::strin
 }
 
 bool readErrorDiagnostic(const value& diagnostic, MarkedPosition& position, MarkedRange& range) {
-  if (!diagnostic.contains("severity")) return false;
-  const value& severity = diagnostic.get("severity");
-  if (!severity.is<double>() || truncateToInt(severity.get<double>()) != 1) return false;
-  if (!diagnostic.contains("range") || !diagnostic.contains("message")) return false;
-  const value& where = diagnostic.get("range");
-  if (!where.contains("start") || !where.contains("end")) return false;
-  const value& start = where.get("start");
-  const value& end = where.get("end");
-  const int startLine = truncateToInt(start.get("line").get<double>());
-  const int startCharacter = truncateToInt(start.get("character").get<double>());
-  const int endLine = truncateToInt(end.get("line").get<double>());
-  const int endCharacter = truncateToInt(end.get("character").get<double>());
+  double severity = 0;
+  if (!numberMember(&diagnostic, "severity", severity) || truncateToInt(severity) != 1) return false;
+  const value* where = member(diagnostic, "range");
+  const std::string* message = stringMember(&diagnostic, "message");
+  if (where == nullptr || message == nullptr) return false;
+  const value* start = member(where, "start");
+  const value* end = member(where, "end");
+  double numbers[4];
+  if (!numberMember(start, "line", numbers[0]) || !numberMember(start, "character", numbers[1]) ||
+      !numberMember(end, "line", numbers[2]) || !numberMember(end, "character", numbers[3]))
+    return false;
+  const int startLine = truncateToInt(numbers[0]);
+  const int startCharacter = truncateToInt(numbers[1]);
+  const int endLine = truncateToInt(numbers[2]);
+  const int endCharacter = truncateToInt(numbers[3]);
   if (startLine != endLine || startCharacter >= endCharacter) return false;
-  std::string text = diagnostic.get("message").get<std::string>();
+  std::string text = *message;
   const long long line = static_cast<long long>(startLine) + 1;
   const long long column = static_cast<long long>(startCharacter) + 1;
   const long long width = static_cast<long long>(endCharacter) - startCharacter;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "lsp/documenturi.h"
 #include "lsp/markedrange.h"
 
 namespace sorvane {
@@ -19,13 +20,25 @@ namespace sorvane {
 extern const std::vector<std::string> kOfferedTokenTypes;      // 22 names
 extern const std::vector<std::string> kOfferedTokenModifiers;  // 10 names
 
-// "file://" followed by the path unchanged (not percent-encoded); a
-// relative path is taken from the current directory first.
-std::string documentUri(const std::string& path);
-
 // The initialize request: id, process id, "rootUri" (documentUri of the
-// workspace, null for an empty workspace) and the client's capabilities.
+// workspace) and "workspaceFolders" (that one folder), both null for an
+// empty workspace, and the client's capabilities.
 std::string initializeRequest(double id, double processId, const std::string& workspace);
+
+// The workspace folders of the workspace: one {"name", "uri"} object, or
+// null for an empty workspace.
+picojson::value workspaceFolders(const std::string& workspace);
+
+// The shutdown request (it has no parameters).
+std::string shutdownRequest(double id);
+
+// The answer to a request that the server sent (message has "id" and a
+// string "method"): the result that the protocol defines for the method
+// (null for the progress, registration, refresh and message requests, one
+// null per item for workspace/configuration, the folders for
+// workspace/workspaceFolders, a refusal for applyEdit and showDocument), or
+// the error -32601 "method not found" for any other method.
+std::string answerToServerRequest(const picojson::value& request, const std::string& workspace);
 
 // A notification without parameters ("params" is an empty object).
 std::string notificationMessage(const std::string& method);
@@ -50,8 +63,7 @@ int truncateToInt(double number);
 // The hover text of a hover reply's "result" object: "contents" as a string,
 // an object's string "value", or an array whose string items are appended
 // and whose object items with a string "value" replace the text so far; ""
-// for anything else. Throws picojson's type error (std::runtime_error) for
-// an object "contents" without a string "value".
+// for anything else.
 std::string hoverContentsText(const picojson::value& result);
 
 // Decodes relative semantic-token data (groups of delta line, delta start,
@@ -66,8 +78,8 @@ bool decodeSemanticTokens(const std::vector<int>& data, std::map<int, std::strin
 // Reads one diagnostic of a publishDiagnostics notification: true, with the
 // 1-based start position and the range {width, 1, message with line feeds
 // turned into blanks}, for an error (severity 1) on one line with a positive
-// width; false for any other diagnostic. Throws picojson's type error for a
-// malformed one.
+// width; false for any other diagnostic, also one with members of the
+// wrong type.
 bool readErrorDiagnostic(const picojson::value& diagnostic, MarkedPosition& position,
                          MarkedRange& range);
 

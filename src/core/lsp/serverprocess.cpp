@@ -28,6 +28,9 @@ int pollTimeout(FramingClock::time_point deadline) {
   return ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
 }
 
+// Longest poll between two calls of the wait hook.
+constexpr int kHookSliceMs = 50;
+
 void closeFd(int& fd) {
   if (fd >= 0) close(fd);
   fd = -1;
@@ -104,7 +107,7 @@ bool ServerProcess::openPipes() {
   return true;
 }
 
-bool ServerProcess::spawn(const std::vector<std::string>& words) {
+bool ServerProcess::spawn(const std::vector<std::string>& words, bool showErrorOutput) {
   if (pid_ > 0) return false;
   if (words.empty() || inputRead_ < 0 || outputWrite_ < 0) {
     closeAll();
@@ -129,9 +132,12 @@ bool ServerProcess::spawn(const std::vector<std::string>& words) {
   }
   // dup2 clears close-on-exec on the copies, so the child keeps exactly
   // these three; every other descriptor of ours is close-on-exec.
+  // The error output stays out of the protocol pipe: a log line between a
+  // header and its body would break the frame.
   bool ready = posix_spawn_file_actions_adddup2(&actions, inputRead_, STDIN_FILENO) == 0 &&
                posix_spawn_file_actions_adddup2(&actions, outputWrite_, STDOUT_FILENO) == 0 &&
-               posix_spawn_file_actions_adddup2(&actions, outputWrite_, STDERR_FILENO) == 0;
+               (showErrorOutput ||
+                posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0) == 0);
   // The child starts with no blocked signals and the default SIGPIPE.
   sigset_t noSignals;
   sigemptyset(&noSignals);
@@ -186,9 +192,8 @@ bool ServerProcess::writeAll(const std::string& bytes, FramingClock::time_point 
 
     // The pipe is full: wait for room, taking in what the child writes.
     pollfd fds[2] = {{inputWrite_, POLLOUT, 0}, {outputRead_, POLLIN, 0}};
-    const int timeout = pollTimeout(deadline);
-    if (timeout == 0 && FramingClock::now() >= deadline) return false;
-    const int ready = poll(fds, outputOpen ? 2 : 1, timeout);
+    if (FramingClock::now() >= deadline) return false;
+    const int ready = pollUntil(fds, outputOpen ? 2 : 1, deadline);
     if (ready < 0 && errno != EINTR) return false;
     if (ready <= 0) continue;
     if (outputOpen && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
@@ -209,8 +214,7 @@ ByteSource::ReadStatus ServerProcess::readSome(char* buffer, std::size_t capacit
   if (outputRead_ < 0 || capacity == 0) return ReadStatus::Failed;
   for (;;) {
     pollfd fd = {outputRead_, POLLIN, 0};
-    const int timeout = pollTimeout(deadline);
-    const int ready = poll(&fd, 1, timeout);
+    const int ready = pollUntil(&fd, 1, deadline);
     if (ready < 0) {
       if (errno == EINTR) continue;
       return ReadStatus::Failed;
@@ -227,6 +231,16 @@ ByteSource::ReadStatus ServerProcess::readSome(char* buffer, std::size_t capacit
     if (got == 0) return ReadStatus::EndOfStream;
     if (errno == EINTR || errno == EAGAIN) continue;
     return ReadStatus::Failed;
+  }
+}
+
+int ServerProcess::pollUntil(pollfd* fds, int count, FramingClock::time_point deadline) {
+  if (!waitHook_) return poll(fds, static_cast<nfds_t>(count), pollTimeout(deadline));
+  for (;;) {
+    const int timeout = pollTimeout(deadline);
+    const int ready = poll(fds, static_cast<nfds_t>(count), timeout < kHookSliceMs ? timeout : kHookSliceMs);
+    if (ready != 0 || timeout <= kHookSliceMs) return ready;
+    waitHook_();
   }
 }
 

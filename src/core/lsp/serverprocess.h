@@ -1,12 +1,14 @@
 // ServerProcess: a child program whose standard input and output are pipes
-// to this process; its standard error shares the output pipe. Started with
-// an argument vector (never through a shell), pipes close-on-exec, ended and
-// reaped when the object goes.
+// to this process; its standard error is this process's own or /dev/null,
+// never the output pipe. Started with an argument vector (never through a
+// shell), pipes close-on-exec, ended and reaped when the object goes.
 #ifndef SORVANE_LSP_SERVERPROCESS_H
 #define SORVANE_LSP_SERVERPROCESS_H
 
+#include <poll.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,10 +31,15 @@ class ServerProcess : public ByteSource {
 
   // Starts words[0] (searched on PATH when it holds no '/') with the words
   // as its arguments and this process's environment and directory; its
-  // standard input reads the input pipe, its standard output and error write
-  // the output pipe. False when the pipes are not open, words is empty or the
-  // program cannot be started (the pipes are closed then).
-  bool spawn(const std::vector<std::string>& words);
+  // standard input reads the input pipe, its standard output writes the
+  // output pipe, its standard error is this process's when showErrorOutput
+  // is set and /dev/null otherwise. False when the pipes are not open, words
+  // is empty or the program cannot be started (the pipes are closed then).
+  bool spawn(const std::vector<std::string>& words, bool showErrorOutput = false);
+
+  // A function called about every 50 ms while a read or write waits for the
+  // child (an empty function: none).
+  void setWaitHook(std::function<void()> hook) { waitHook_ = std::move(hook); }
 
   // True after a successful spawn until terminate.
   bool running() const { return pid_ > 0; }
@@ -63,7 +70,11 @@ class ServerProcess : public ByteSource {
 
  private:
   void closeAll();
+  // poll on the descriptors until the deadline, in slices between which the
+  // wait hook runs; poll's result.
+  int pollUntil(pollfd* fds, int count, FramingClock::time_point deadline);
 
+  std::function<void()> waitHook_;
   pid_t pid_ = -1;
   int inputRead_ = -1;    // child's standard input; closed here once spawned
   int inputWrite_ = -1;   // this side writes the child's standard input

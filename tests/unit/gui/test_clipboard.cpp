@@ -53,7 +53,8 @@ TEST_F(Clipboard, FormatsOfTheOutputTypes) {
     const char* start;
   };
   const std::vector<Case> cases = {
-      {"RTF", false, {"Rich Text Format"}, "{\\rtf1"}, {"HTML", true, {"text/html"}, "<!DOCTYPE html>"},
+      {"RTF", false, {"Rich Text Format", "text/rtf", "application/rtf"}, "{\\rtf1"},
+      {"HTML", true, {"text/html"}, "<!DOCTYPE html>"},
       {"XHTML", true, {"text/html"}, "<?xml"},         {"HTML", false, {"text/plain"}, "<!DOCTYPE html>"},
       {"BBCode", true, {"text/plain"}, "[size="},
   };
@@ -65,9 +66,16 @@ TEST_F(Clipboard, FormatsOfTheOutputTypes) {
     const QMimeData* data = clipboard()->mimeData();
     QStringList formats = data->formats();
     formats.removeAll("text/plain;charset=utf-8");
-    EXPECT_EQ(formats, c.formats) << c.format << c.mime;
-    const QByteArray content = data->data(c.formats.front());
-    EXPECT_TRUE(content.trimmed().startsWith(c.start)) << c.format << ": " << content.left(60).toStdString();
+    formats.sort();
+    QStringList wanted = c.formats;
+    wanted.sort();
+    EXPECT_EQ(formats, wanted) << c.format << c.mime;
+    // Every format holds the same document.
+    for (const QString& format : c.formats) {
+      const QByteArray content = data->data(format);
+      EXPECT_TRUE(content.trimmed().startsWith(c.start)) << c.format << ": " << content.left(60).toStdString();
+      EXPECT_EQ(content, data->data(c.formats.front())) << format.toStdString();
+    }
   }
 }
 

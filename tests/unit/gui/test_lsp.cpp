@@ -212,22 +212,24 @@ TEST_F(LanguageServerPage, FailedInitializationIsReported) {
   EXPECT_TRUE(box("cbLSHover")->icon().isNull());
 }
 
-TEST_F(LanguageServerPage, MalformedCapabilitiesAreReportedNotFatal) {
+TEST_F(LanguageServerPage, MalformedCapabilitiesCountAsAbsent) {
   if (!pythonAvailable()) GTEST_SKIP() << "python3 is not installed";
-  // A text where a boolean belongs makes the client's JSON reader throw.
-  writeFakeProfile(R"([{"serve":{"initialize":{"capabilities":{"hoverProvider":"yes"}}}}])");
-  MainWindow& w = open();
+  // A text where a boolean belongs: no hover, and no error either.
+  writeFakeProfile(R"([{"serve":{"initialize":{"capabilities":{"hoverProvider":"yes",
+      "semanticTokensProvider":{"legend":{"tokenTypes":[1,"b"],"tokenModifiers":"x"}}}}}}])");
+  open();
   profiles()->setCurrentIndex(1);
   widget<QLineEdit>("leLSWorkspace")->setText(dir.path());
   widget<QPushButton>("pbLSInitialize")->click();
   ASSERT_EQ(modals.seen.size(), 1u);
-  EXPECT_EQ(modals.seen[0].title, "LSP Error");
-  EXPECT_TRUE(modals.seen[0].text.startsWith("Language server initialization failed"))
-      << modals.seen[0].text.toStdString();
-  EXPECT_TRUE(box("cbLSHover")->icon().isNull());
-
-  std::unique_ptr<sorvane::CodeGenerator> generator(sorvane::CodeGenerator::createGenerator(0));
-  EXPECT_FALSE(w.initLanguageServer(generator.get(), false));
+  EXPECT_EQ(modals.seen[0].title, "LSP Init. OK");
+  EXPECT_FALSE(box("cbLSHover")->isEnabled());
+  EXPECT_TRUE(box("cbLSSemantic")->isEnabled());
+  // The test ends with a shutdown request, whose reply is awaited.
+  const QStringList messages = logLines("MSG ");
+  ASSERT_GE(messages.size(), 3) << messages.join("\n").toStdString();
+  EXPECT_TRUE(messages[2].contains("\"method\":\"shutdown\"")) << messages[2].toStdString();
+  EXPECT_TRUE(messages[2].contains("\"id\":")) << messages[2].toStdString();
 }
 
 TEST_F(LanguageServerPage, StartWithoutShowResultIsQuietAndLeavesTheBoxes) {

@@ -376,9 +376,30 @@ TEST_F(HelpTest, EachDocumentActionShowsItsFile) {
     ASSERT_EQ(closer.seen.size(), 1u) << a.action;
     EXPECT_EQ(closer.seen[0].className, "ShowTextFile");
     EXPECT_EQ(closer.seen[0].title, "Show text");
-    EXPECT_EQ(closer.seen[0].text, a.document);
+    EXPECT_EQ(closer.seen[0].text, a.document == std::string("COPYING")
+                                       ? QString("Sorvane is released under the MIT License")
+                                       : QString(a.document));
     EXPECT_EQ(closer.seen[0].content, QString("text of ") + a.document);
   }
+}
+
+TEST_F(HelpTest, LicenseViewerShowsTheShippedLicence) {
+  QFile shipped(QStringLiteral(SV_SOURCE_DIR "/data/COPYING"));
+  ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+  const QByteArray text = shipped.readAll();
+  QFile top(QStringLiteral(SV_SOURCE_DIR "/COPYING"));
+  ASSERT_TRUE(top.open(QIODevice::ReadOnly));
+  EXPECT_EQ(top.readAll(), text) << "the repository and the data directory hold the same licence";
+  writeData("COPYING", text);
+  auto w = makeWindow();
+  ModalCloser closer;
+  widget<QAction>(*w, "action_License")->trigger();
+  ASSERT_EQ(closer.seen.size(), 1u);
+  EXPECT_EQ(closer.seen[0].text, "Sorvane is released under the MIT License");
+  EXPECT_TRUE(closer.seen[0].content.startsWith("MIT License\n\nCopyright (c) 2026 the sorvane authors\n"))
+      << closer.seen[0].content.toStdString();
+  EXPECT_TRUE(closer.seen[0].content.contains("THE SOFTWARE IS PROVIDED \"AS IS\""));
+  EXPECT_EQ(closer.seen[0].content, QString::fromUtf8(text).trimmed());
 }
 
 TEST_F(HelpTest, TranslationNoteNamesTheTranslationFolder) {

@@ -8,11 +8,25 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 
+#include <unistd.h>
+
+#include <QComboBox>
+#include <QTimer>
+
+#include "lsp/languageserverclient.h"
 #include "test_conversion_support.h"
 
 namespace {
 
 using convtest::DialogWatcher;
+
+// True when python3 is on the search path (the fake server needs it).
+bool pythonOnPath() {
+  const QStringList dirs = QString::fromLocal8Bit(qgetenv("PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+  for (const QString& dir : dirs)
+    if (::access(QFile::encodeName(dir + "/python3").constData(), X_OK) == 0) return true;
+  return false;
+}
 
 // Numbered lines "line 1" ... "line count".
 QByteArray numberedLines(int count) {
@@ -114,6 +128,37 @@ Keywords = { { Colour = "#8a8a8a" } }
   widget<QCheckBox>("cbIncLineNo")->click();
   const QString contrast = statusText().split(" | ").value(2);
   EXPECT_TRUE(contrast.endsWith(" ")) << "a good contrast leaves the mark empty: " << contrast.toStdString();
+}
+
+TEST_F(Preview, SilentServerIsAskedOnceAndTheWindowKeepsPainting) {
+  if (!pythonOnPath()) GTEST_SKIP() << "python3 is not installed";
+  // The fake answers initialize and then reads and logs without answering.
+  const QString scenario = root.filePath("scenario.json");
+  const QString log = root.filePath("server.log");
+  ASSERT_TRUE(convtest::writeText(scenario, R"([{"read":1},{"reply":{"capabilities":{"hoverProvider":true}}}])"));
+  ASSERT_TRUE(convtest::writeText(dataDir + "/lsp.conf",
+                                  "Servers = { { Server = 'silent', Exec = 'python3', Syntax = 'c', Options = { [[" +
+                                      QByteArray(SV_SOURCE_DIR) + "/tests/lsp-fake/fakeserver.py]], [[" +
+                                      scenario.toUtf8() + "]], [[" + log.toUtf8() + "]] } } }\n"));
+  sorvane::LanguageServerClient::setDefaultReplyTimeLimit(std::chrono::seconds(1));
+  open();
+  widget<QComboBox>("comboLSProfiles")->setCurrentIndex(1);
+  widget<QCheckBox>("cbLSHover")->setChecked(true);
+  addInputs({workFile("a.c", "int a = 1;\nint b;\n")});
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+  timer.start(20);
+  select("a.c");
+  sorvane::LanguageServerClient::setDefaultReplyTimeLimit(std::chrono::seconds(10));
+  timer.stop();
+
+  EXPECT_TRUE(shown().contains("int a = 1;")) << shown().toStdString();
+  EXPECT_EQ(statusText(), "language server not responding; hover texts disabled for a.c");
+  EXPECT_GT(ticks, 5) << "events were handled while the server was silent";
+  QFile file(log);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll().count("textDocument\\/hover"), 1) << "one request, not one per token";
 }
 
 TEST_F(Preview, MissingDefinitionKeepsTheOldContent) {

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 
+#include "lsp/documenturi.h"
 #include "lsp/languageserverclient.h"
 #include "lsp/protocolmessages.h"
 #include "unit/lsp/fakeserverkit.h"
@@ -200,25 +201,92 @@ TEST(LanguageServerClientInitialize, LegendIsStoredByIndex) {
   EXPECT_EQ(s.client.executable(), "python3");
 }
 
-TEST(LanguageServerClientInitialize, WrongTypesRaiseTheJsonTypeError) {
+TEST(LanguageServerClientInitialize, WrongTypesCountAsAbsent) {
   SV_REQUIRE_FAKE_SERVER();
-  const char* const results[] = {
-      R"({"capabilities":{"hoverProvider":"yes"}})",
-      R"({"capabilities":{"hoverProvider":true,"semanticTokensProvider":true}})",
-      R"({"capabilities":{"hoverProvider":true,"semanticTokensProvider":{"full":true}}})",
-      R"({"capabilities":{"hoverProvider":true,"semanticTokensProvider":{"legend":{"tokenTypes":["a"]}}}})",
-      R"({"capabilities":{"hoverProvider":true,"semanticTokensProvider":{"legend":{"tokenTypes":[1],"tokenModifiers":[]}}}})",
-      R"({"capabilities":{"hoverProvider":true},"serverInfo":{"version":"1"}})",
+  struct Case {
+    const char* result;
+    bool hover;
+    bool semantic;
+    std::map<int, std::string> types;
+    const char* serverName;
+    const char* serverVersion;
   };
-  for (const char* result : results) {
-    Session s(servedAfterInit(result));
+  const Case cases[] = {
+      {R"({"capabilities":{"hoverProvider":"yes"}})", false, false, {}, "?", "?"},
+      {R"({"capabilities":{"hoverProvider":true,"semanticTokensProvider":true}})", true, false, {}, "?", "?"},
+      {R"({"capabilities":{"hoverProvider":true,"semanticTokensProvider":{"full":true}}})", true, true, {}, "?", "?"},
+      {R"({"capabilities":{"hoverProvider":true,"semanticTokensProvider":{"legend":{"tokenTypes":["a"]}}}})", true,
+       true, {{0, "a"}}, "?", "?"},
+      {R"({"capabilities":{"semanticTokensProvider":{"legend":{"tokenTypes":[1,"b",null],"tokenModifiers":7}}}})",
+       false, true, {{1, "b"}}, "?", "?"},
+      {R"({"capabilities":{"hoverProvider":true},"serverInfo":{"version":"1"}})", true, false, {}, "?", "1"},
+      {R"({"capabilities":{"hoverProvider":true},"serverInfo":{"name":["n"],"version":2}})", true, false, {}, "?",
+       "?"},
+  };
+  for (const Case& c : cases) {
+    Session s(servedAfterInit(c.result));
     ASSERT_TRUE(s.client.startServer());
-    EXPECT_THROW(s.client.initialize(), std::runtime_error) << result;
+    EXPECT_TRUE(s.client.initialize()) << c.result;
+    EXPECT_EQ(s.client.isHoverProvider(), c.hover) << c.result;
+    EXPECT_EQ(s.client.isSemanticTokensProvider(), c.semantic) << c.result;
+    EXPECT_EQ(s.client.tokenTypes(), c.types) << c.result;
+    EXPECT_EQ(s.client.getServerName(), c.serverName) << c.result;
+    EXPECT_EQ(s.client.getServerVersion(), c.serverVersion) << c.result;
   }
-  // A reply whose id is a string.
-  Session s(R"([{"read":1},{"reply":{"capabilities":{}},"id":"1"}])");
+  // A reply whose id is a string is still the reply.
+  Session s(R"([{"read":1},{"reply":{"capabilities":{"hoverProvider":true}},"id":"1"}])");
   ASSERT_TRUE(s.client.startServer());
-  EXPECT_THROW(s.client.initialize(), std::runtime_error);
+  EXPECT_TRUE(s.client.initialize());
+  EXPECT_TRUE(s.client.isHoverProvider());
+}
+
+TEST(LanguageServerClientInitialize, UnreadableMessagesAreSkippedWithAWarning) {
+  SV_REQUIRE_FAKE_SERVER();
+  const std::string reply = std::string(R"({"reply":)") + kHoverCapabilities + "}";
+  const char* const skipped[] = {
+      R"({"raw":"Content-Length: 7\r\n\r\ngarbage"})",
+      R"({"raw":"Content-Length: 5\r\n\r\n[1,2]"})",
+      R"({"raw":"Content-Length: 0\r\n\r\n"})",
+      R"({"raw":"Content-Type: x\r\n\r\n"})",
+  };
+  for (const char* bad : skipped) {
+    Session s(std::string(R"([{"read":1},)") + bad + "," + reply + "]");
+    CerrCapture err;
+    ASSERT_TRUE(s.client.startServer());
+    EXPECT_TRUE(s.client.initialize()) << bad;
+    EXPECT_TRUE(s.client.isHoverProvider()) << bad;
+    EXPECT_EQ(err.text(), "sorvane: language server sent a message that cannot be read; skipped\n") << bad;
+  }
+  // A number beyond the range of double reads as absent, wherever it is.
+  Session s(R"([{"read":1},{"raw":"Content-Length: 67\r\n\r\n{\"id\":1,\"result\":{\"capabilities\":{\"hoverProvider\":true},\"x\":1e999}}"}])");
+  CerrCapture err;
+  ASSERT_TRUE(s.client.startServer());
+  EXPECT_TRUE(s.client.initialize());
+  EXPECT_TRUE(s.client.isHoverProvider());
+  EXPECT_EQ(err.text(), "");
+}
+
+TEST(LanguageServerClientInitialize, RequestsOfTheServerAreAnswered) {
+  SV_REQUIRE_FAKE_SERVER();
+  // Requests with string and number ids arrive before the reply; each gets
+  // its answer, none is taken for the reply.
+  Session s(std::string(R"([{"read":1},
+    {"send":{"jsonrpc":"2.0","id":"p1","method":"window/workDoneProgress/create","params":{"token":"x"}}},
+    {"send":{"jsonrpc":"2.0","id":1,"method":"workspace/configuration","params":{"items":[{"section":"a"},{}]}}},
+    {"send":{"jsonrpc":"2.0","id":7,"method":"sorvane/unknown","params":{}}},
+    {"send":{"jsonrpc":"2.0","id":8,"method":"workspace/workspaceFolders"}},
+    {"send":{"jsonrpc":"2.0","method":"window/logMessage","params":{"type":3,"message":"ready"}}},
+    {"reply":)") + kHoverCapabilities + R"(},{"read":4}])");
+  s.client.setWorkspace("/work/my space");
+  ASSERT_TRUE(s.start());
+  EXPECT_TRUE(s.client.isHoverProvider());
+  const std::vector<std::string> sent = s.fake.awaitMessages(5);
+  ASSERT_EQ(sent.size(), 5u);
+  EXPECT_EQ(sent[1], R"({"id":"p1","jsonrpc":"2.0","result":null})");
+  EXPECT_EQ(sent[2], R"({"id":1,"jsonrpc":"2.0","result":[null,null]})");
+  EXPECT_EQ(sent[3], R"({"error":{"code":-32601,"message":"method not found"},"id":7,"jsonrpc":"2.0"})");
+  EXPECT_EQ(sent[4],
+            R"({"id":8,"jsonrpc":"2.0","result":[{"name":"my space","uri":"file:\/\/\/work\/my%20space"}]})");
 }
 
 TEST(LanguageServerClientInitialize, MessagesBeforeTheReply) {
@@ -231,13 +299,21 @@ TEST(LanguageServerClientInitialize, MessagesBeforeTheReply) {
     bool ok;
   };
   const Case cases[] = {
-      // A message without an id is taken as the reply.
-      {"log notification first", "[{\"read\":1}," + log + ",{\"reply\":" + kHoverCapabilities + "}]", false, false},
+      // A notification is never taken for the reply.
+      {"log notification first", "[{\"read\":1}," + log + ",{\"reply\":" + kHoverCapabilities + "}]", false, true},
+      // A response without an id is (servers of legacy mode send them).
+      {"response without id", std::string(R"([{"read":1},{"send":{"jsonrpc":"2.0","result":)") +
+                                  kHoverCapabilities + "}}]", false, true},
       {"log notification first, legacy", "[{\"read\":1}," + log + ",{\"reply\":{}}]", true, true},
       {"legacy without capabilities", R"([{"read":1},{"reply":{}}])", true, true},
       {"legacy with result null", R"([{"read":1},{"reply":null}])", true, true},
-      // Server output on its standard error shares the pipe; the header is found after it.
+      // The server's error output stays out of the protocol pipe, also
+      // between a header and its body.
       {"error output first", std::string(R"([{"read":1},{"stderr":"starting up\n"},{"reply":)") + kHoverCapabilities + "}]",
+       false, true},
+      {"error output inside a frame",
+       std::string(R"([{"read":1},{"raw":"Content-Length: 57\r\n\r\n"},{"stderr":"log line\n"},)") +
+           R"({"raw":"{\"id\":1,\"result\":)" + R"({\"capabilities\":{\"hoverProvider\":true}}}"}])",
        false, true},
   };
   for (const Case& c : cases) {
@@ -274,11 +350,10 @@ TEST(LanguageServerClientInitialize, FailedReplies) {
   const Case cases[] = {
       {"error reply", R"([{"read":1},{"error":{"code":-32601,"message":"no such method"}}])", -32601,
        "no such method"},
-      {"garbage body", R"([{"read":1},{"raw":"Content-Length: 5\r\n\r\nhello"}])", 1,
+      // Skipped with a warning; then the server ends.
+      {"garbage body", R"([{"read":1},{"raw":"Content-Length: 5\r\n\r\nhello"},{"exit":0}])", 1,
        "syntax error at line 1 near: "},
-      {"empty body", R"([{"read":1},{"raw":"Content-Length: 0\r\n\r\n"}])", 1, "syntax error at line 1 near: "},
-      {"array body", R"([{"read":1},{"raw":"Content-Length: 5\r\n\r\n[1,2]"}])", 2, "could not initialize PicoJSON"},
-      {"no length field", R"([{"read":1},{"raw":"Content-Type: x\r\n\r\n{}"}])", 1, "syntax error"},
+      {"array body", R"([{"read":1},{"raw":"Content-Length: 5\r\n\r\n[1,2]"},{"exit":0}])", 1, "syntax error"},
       {"server ends", R"([{"read":1},{"exit":0}])", 1, "syntax error"},
       {"server closes its output", R"([{"read":1},{"closeOutput":true}])", 1, "syntax error"},
       {"body cut short", R"([{"read":1},{"raw":"Content-Length: 50\r\n\r\n{\"id\":1"},{"exit":0}])", 1,
@@ -286,6 +361,7 @@ TEST(LanguageServerClientInitialize, FailedReplies) {
   };
   for (const Case& c : cases) {
     Session s(c.scenario);
+    CerrCapture err;
     ASSERT_TRUE(s.client.startServer()) << c.name;
     EXPECT_FALSE(s.client.initialize()) << c.name;
     EXPECT_EQ(s.client.getErrorCode(), c.code) << c.name;
@@ -328,9 +404,13 @@ TEST(LanguageServerClientReplies, IsReplyTo) {
       {R"({"id":3})", true},    {R"({"id":3.0})", true}, {R"({"id":"3"})", true}, {R"({"id":"03"})", false},
       {R"({"id":"3.0"})", false}, {R"({"id":4})", false}, {R"({"id":3.5})", false}, {R"({"id":null})", false},
       {R"({"result":1})", false},
+      // A request of the server with the same id is no reply.
+      {R"({"id":3,"method":"window/workDoneProgress/create"})", false},
+      {R"({"id":"3","method":"x","params":{}})", false},
+      {"[3]", false},
+      {"3", false},
   };
   for (const Case& c : cases) EXPECT_EQ(client.isReplyTo(parsed(c.message), 3.0f), c.reply) << c.message;
-  EXPECT_THROW(client.isReplyTo(parsed("[3]"), 3.0f), std::runtime_error);
 }
 
 TEST(LanguageServerClientReplies, CheckReplyError) {
@@ -352,25 +432,48 @@ TEST(LanguageServerClientReplies, CheckReplyError) {
   EXPECT_EQ(client.getErrorCode(), 2);
   EXPECT_EQ(client.getErrorMessage(), "could not initialize PicoJSON");
 
-  EXPECT_THROW(client.checkReplyError(parsed(R"({"error":{"code":"x","message":"m"}})"), ""), std::runtime_error);
-  EXPECT_THROW(client.checkReplyError(parsed(R"({"error":{"code":1,"message":2}})"), ""), std::runtime_error);
+  // Members of the wrong type count as absent.
+  EXPECT_FALSE(client.checkReplyError(parsed(R"({"error":{"code":"x","message":"m"}})"), ""));
+  EXPECT_EQ(client.getErrorCode(), 0);
+  EXPECT_EQ(client.getErrorMessage(), "m");
+  EXPECT_FALSE(client.checkReplyError(parsed(R"({"error":{"code":1,"message":2}})"), ""));
+  EXPECT_EQ(client.getErrorCode(), 1);
+  EXPECT_EQ(client.getErrorMessage(), "");
 }
 
 // ---- notifications and logging ----
 
 TEST(LanguageServerClientNotifications, InitializedShutdownAndExit) {
   SV_REQUIRE_FAKE_SERVER();
-  Session s(std::string(R"([{"read":1},{"reply":)") + kHoverCapabilities + "}]");
+  // The fake answers shutdown and ends at exit; a fake that never answers
+  // costs the bounded wait, and exit follows all the same.
+  for (const std::string& scenario :
+       {servedAfterInit(kHoverCapabilities), std::string(R"([{"read":1},{"reply":)") + kHoverCapabilities + "}]"}) {
+    Session s(scenario);
+    ASSERT_TRUE(s.start());
+    s.client.sendInitialized();
+    EXPECT_EQ(s.client.requestId(), 2) << "notifications leave the counter alone";
+    s.client.sendShutdown();
+    s.client.sendExit();
+    const std::vector<std::string> sent = s.fake.awaitMessages(4);
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent[1], R"({"jsonrpc":"2.0","method":"initialized","params":{}})");
+    // shutdown is a request without parameters.
+    EXPECT_EQ(sent[2], R"({"id":3,"jsonrpc":"2.0","method":"shutdown"})");
+    EXPECT_EQ(sent[3], R"({"jsonrpc":"2.0","method":"exit","params":{}})");
+  }
+}
+
+TEST(LanguageServerClientNotifications, ShutdownWaitsForItsReply) {
+  SV_REQUIRE_FAKE_SERVER();
+  // The reply comes late: exit must not be sent before it.
+  Session s(std::string(R"([{"read":1},{"reply":)") + kHoverCapabilities +
+            R"(},{"read":1},{"sleep":0.3},{"send":{"jsonrpc":"2.0","method":"window/logMessage",
+            "params":{"type":3,"message":"bye"}}},{"reply":null},{"exit":0}])");
   ASSERT_TRUE(s.start());
-  s.client.sendInitialized();
   s.client.sendShutdown();
-  s.client.sendExit();
-  const std::vector<std::string> sent = s.fake.awaitMessages(4);
-  ASSERT_EQ(sent.size(), 4u);
-  EXPECT_EQ(sent[1], R"({"jsonrpc":"2.0","method":"initialized","params":{}})");
-  EXPECT_EQ(sent[2], R"({"jsonrpc":"2.0","method":"shutdown","params":{}})");
-  EXPECT_EQ(sent[3], R"({"jsonrpc":"2.0","method":"exit","params":{}})");
-  EXPECT_EQ(s.client.requestId(), 2) << "notifications leave the counter alone";
+  EXPECT_EQ(s.client.condition(), ServerCondition::Answering);
+  EXPECT_EQ(s.client.readMessage(), "") << "the reply was taken and the server has ended";
 }
 
 TEST(LanguageServerClientNotifications, DelayIsLoggedAndWaited) {
@@ -456,7 +559,7 @@ TEST(LanguageServerClientDocuments, OtherSyntaxOrNoPathSendsNothing) {
 TEST(LanguageServerClientDocuments, CloseForgetsTokensAndErrors) {
   SV_REQUIRE_FAKE_SERVER();
   const std::string error =
-      R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":"file:///x","diagnostics":[
+      R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[
         {"severity":1,"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":1}},"message":"e"}]}})";
   Session s(servedAfterInit(R"({"capabilities":{"hoverProvider":true,"semanticTokensProvider":{"legend":
       {"tokenTypes":["variable"],"tokenModifiers":[]}}}})",
@@ -551,11 +654,54 @@ TEST(LanguageServerClientHover, SilentOrDeadServer) {
   }
 }
 
-TEST(LanguageServerClientHover, TypeErrorsOfTheReply) {
+TEST(LanguageServerClientHover, WrongTypesOfTheReplyGiveNoText) {
   SV_REQUIRE_FAKE_SERVER();
-  Session s(servedAfterInit(kHoverCapabilities, R"({"hoverRaw":{"0:0":{"contents":{"kind":"plaintext"}}}})"));
+  Session s(servedAfterInit(kHoverCapabilities, R"({"hoverRaw":{"0:0":{"contents":{"kind":"plaintext"}},
+      "0:1":{"contents":{"value":7}},"0:2":{"contents":[7,{"value":null},"t"]},"0:3":"text"}})"));
   ASSERT_TRUE(s.start());
-  EXPECT_THROW(s.client.hover(s.fake.path("a.c"), 0, 0), std::runtime_error);
+  EXPECT_EQ(s.client.hover(s.fake.path("a.c"), 0, 0), "");
+  EXPECT_EQ(s.client.hover(s.fake.path("a.c"), 1, 0), "");
+  EXPECT_EQ(s.client.hover(s.fake.path("a.c"), 2, 0), "t");
+  EXPECT_EQ(s.client.hover(s.fake.path("a.c"), 3, 0), "");
+  EXPECT_EQ(s.client.condition(), ServerCondition::Answering);
+}
+
+TEST(LanguageServerClientHover, UnansweredRequestStopsTheRequestsOfTheDocument) {
+  SV_REQUIRE_FAKE_SERVER();
+  // The fake reads and logs everything but answers only initialize.
+  Session s(std::string(R"([{"read":1},{"reply":)") + kHoverCapabilities + "}]", std::chrono::milliseconds(200));
+  ASSERT_TRUE(s.start());
+  const std::string source = s.fake.writeFile("a.c", "int a;\n");
+  ASSERT_TRUE(s.client.didOpen(source, "c"));
+  for (int column = 0; column < 5; ++column) EXPECT_EQ(s.client.hover(source, column, 0), "");
+  EXPECT_EQ(s.client.condition(), ServerCondition::NotResponding);
+  EXPECT_TRUE(s.client.hoverTextsLost());
+  EXPECT_FALSE(s.client.semanticTokensLost());
+  s.client.didClose(source, "c");
+  // The next document asks again.
+  ASSERT_TRUE(s.client.didOpen(source, "c"));
+  EXPECT_EQ(s.client.condition(), ServerCondition::Answering);
+  EXPECT_FALSE(s.client.hoverTextsLost());
+  EXPECT_EQ(s.client.hover(source, 0, 0), "");
+  std::vector<std::string> methods;
+  for (const std::string& message : s.fake.awaitMessages(6)) methods.push_back(parsed(message).get("method").to_str());
+  EXPECT_EQ(methods, (std::vector<std::string>{"initialize", "textDocument/didOpen", "textDocument/hover",
+                                               "textDocument/didClose", "textDocument/didOpen", "textDocument/hover"}));
+}
+
+TEST(LanguageServerClientHover, ServerThatEndsLosesTheTexts) {
+  SV_REQUIRE_FAKE_SERVER();
+  Session s(std::string(R"([{"read":1},{"reply":)") + kHoverCapabilities + R"(},{"exit":0}])");
+  ASSERT_TRUE(s.start());
+  const std::string source = s.fake.writeFile("a.c", "int a;\n");
+  s.client.didOpen(source, "c");
+  EXPECT_EQ(s.client.hover(source, 0, 0), "");
+  EXPECT_EQ(s.client.hover(source, 4, 0), "");
+  EXPECT_EQ(s.client.condition(), ServerCondition::Ended);
+  EXPECT_TRUE(s.client.hoverTextsLost());
+  // An ended server is not asked for the next document either.
+  s.client.didOpen(source, "c");
+  EXPECT_EQ(s.client.condition(), ServerCondition::Ended);
 }
 
 TEST(LanguageServerClientHover, DelayAfterEachRequest) {
@@ -626,29 +772,37 @@ TEST(LanguageServerClientSemanticTokens, UnusableReplies) {
   };
   const Case cases[] = {
       {"14 numbers", init + R"({"read":1},{"reply":{"data":[0,0,1,0,0,0,1,1,0,0,0,2,1,0]}}])"},
-      {"result null, then silence", init + R"({"read":1},{"reply":null},{"hang":true}])"},
-      {"result null, then the end", init + R"({"read":1},{"reply":null},{"exit":0}])"},
       {"error reply", init + R"({"read":1},{"error":{"code":-32603,"message":"internal"}}])"},
-      {"silence", init + R"({"read":1},{"hang":true}])"},
+      {"data no array", init + R"({"read":1},{"reply":{"data":"0,0,1,0,0"}}])"},
+      {"data with a text", init + R"({"read":1},{"reply":{"data":[0,0,1,"0",0]}}])"},
+      {"no data", init + R"({"read":1},{"reply":{"resultId":"1"}}])"},
   };
   for (const Case& c : cases) {
     Session s(c.actions, std::chrono::milliseconds(200));
     ASSERT_TRUE(s.start()) << c.name;
     EXPECT_FALSE(s.client.semanticTokensFull(s.fake.path("a.c"))) << c.name;
     EXPECT_FALSE(s.client.isSemanticToken(1, 1)) << c.name;
+    // The server answered: nothing is lost to a silent server.
+    EXPECT_EQ(s.client.condition(), ServerCondition::Answering) << c.name;
+    EXPECT_FALSE(s.client.semanticTokensLost()) << c.name;
   }
-  for (const char* data : {R"({"data":"0,0,1,0,0"})", R"({"data":[0,0,1,"0",0]})", R"({"resultId":"1"})"}) {
-    Session s(init + R"({"read":1},{"reply":)" + data + "}]");
+  {
+    Session s(init + R"({"read":1},{"hang":true}])", std::chrono::milliseconds(200));
     ASSERT_TRUE(s.start());
-    EXPECT_THROW(s.client.semanticTokensFull(s.fake.path("a.c")), std::runtime_error) << data;
+    EXPECT_FALSE(s.client.semanticTokensFull(s.fake.path("a.c")));
+    EXPECT_EQ(s.client.condition(), ServerCondition::NotResponding);
+    EXPECT_TRUE(s.client.semanticTokensLost());
   }
 }
 
-TEST(LanguageServerClientSemanticTokens, ResultNullIsPassedOverForTheNextReply) {
+TEST(LanguageServerClientSemanticTokens, ResultNullEndsTheWait) {
   SV_REQUIRE_FAKE_SERVER();
-  Session s(std::string(R"([{"read":1},{"reply":)") + kLegendCapabilities +
-            R"(},{"read":1},{"reply":null},{"reply":{"data":[0,1,2,1,0]}}])");
+  // null is the server's answer that it has no tokens: no wait for more.
+  Session s(std::string(R"([{"read":1},{"reply":)") + kLegendCapabilities + R"(},{"read":1},{"reply":null},
+      {"read":1},{"reply":{"data":[0,1,2,1,0]}}])");
   ASSERT_TRUE(s.start());
+  EXPECT_FALSE(s.client.semanticTokensFull(s.fake.path("a.c")));
+  EXPECT_EQ(s.client.condition(), ServerCondition::Answering);
   ASSERT_TRUE(s.client.semanticTokensFull(s.fake.path("a.c")));
   EXPECT_TRUE(s.client.isSemanticToken(1, 2));
 }
@@ -669,7 +823,7 @@ TEST(LanguageServerClientSemanticTokens, LookupNeedsTheProvider) {
 TEST(LanguageServerClientDiagnostics, PublishedErrorsBecomeRanges) {
   LanguageServerClient client;
   client.handleDiagnostics(parsed(R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{
-      "uri":"file:///elsewhere.c","diagnostics":[
+      "diagnostics":[
       {"severity":1,"range":{"start":{"line":4,"character":2},"end":{"line":4,"character":9}},"message":"two\nlines"},
       {"severity":1,"range":"4:2","message":"skipped"},
       {"severity":1,"range":{"start":{"line":6,"character":0},"end":{"line":6,"character":3}},"message":"first"},
@@ -705,9 +859,50 @@ TEST(LanguageServerClientDiagnostics, OtherMessagesAreIgnored) {
     client.handleDiagnostics(parsed(message));
     EXPECT_FALSE(client.isSyntaxError(1, 1)) << message;
   }
-  EXPECT_THROW(client.handleDiagnostics(parsed(R"({"method":7})")), std::runtime_error);
-  EXPECT_THROW(client.handleDiagnostics(parsed(R"({"method":"textDocument/publishDiagnostics","params":[1]})")),
-               std::runtime_error);
+  // Members of the wrong type are ignored like absent ones.
+  for (const char* message : {R"({"method":7})", R"({"method":"textDocument/publishDiagnostics","params":[1]})",
+                              R"({"method":"textDocument/publishDiagnostics","params":{"diagnostics":[
+                                {"severity":1,"range":{"start":{"line":0,"character":"0"},"end":{"line":0,"character":1}},
+                                 "message":"m"},
+                                {"severity":1,"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":1}},
+                                 "message":["m"]}]}})"}) {
+    client.handleDiagnostics(parsed(message));
+    EXPECT_FALSE(client.isSyntaxError(1, 1)) << message;
+  }
+}
+
+TEST(LanguageServerClientDiagnostics, OnlyThoseOfTheOpenDocumentCount) {
+  const std::string path = "/tmp/sv dir/a#1.c";
+  const auto publish = [](const std::string& uri, int line) {
+    return parsed(R"({"method":"textDocument/publishDiagnostics","params":{"uri":")" + uri +
+                  R"(","diagnostics":[{"severity":1,"range":{"start":{"line":)" + std::to_string(line) +
+                  R"(,"character":0},"end":{"line":)" + std::to_string(line) + R"(,"character":1}},"message":"m"}]}})");
+  };
+  LanguageServerClient client;
+  client.setSyntax("c");
+  client.handleDiagnostics(publish(documentUri(path), 0));
+  EXPECT_FALSE(client.isSyntaxError(1, 1)) << "no document is open";
+  CerrCapture quiet;
+  ASSERT_TRUE(client.didOpen(path, "c"));
+  struct Case {
+    std::string uri;
+    bool counts;
+  };
+  const Case cases[] = {
+      {"file:///tmp/sv%20dir/a%231.c", true},
+      {"file:///tmp/sv%20dir/a%231%2Ec", true},  // other escapes of the same path
+      {"file://localhost/tmp/sv%20dir/a%231.c", true},
+      {"file:///tmp/sv%20dir/b.c", false},  // late diagnostics of another document
+      {"file:///tmp/sv dir/a", false},
+      {"untitled:a.c", false},
+      {"file:///tmp/sv%2", false},
+  };
+  int line = 1;
+  for (const Case& c : cases) {
+    client.handleDiagnostics(publish(c.uri, line));
+    EXPECT_EQ(client.isSyntaxError(line + 1, 1), c.counts) << c.uri;
+    ++line;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "generators/htmlgenerator.h"
+#include "lsp/documenturi.h"
 #include "unit/lsp/fakeserverkit.h"
 
 namespace sorvane {
@@ -38,19 +39,21 @@ const char* const kTokens = R"({"data":[0,4,3,0,0, 0,8,1,1,0, 0,7,1,1,0, 1,9,1,1
 // Diagnostics sent after the document is opened: an error on "b" of line 2
 // (a message of two lines with markup characters), a warning, and an error
 // that spans two lines.
-const std::string kDiagnostics = R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{
-    "uri":"file:///sample.c","diagnostics":[
+std::string diagnostics() {
+  return R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{
+    "uri":")" + documentUri(fixture("sample.c")) + R"(","diagnostics":[
     {"severity":1,"range":{"start":{"line":1,"character":13},"end":{"line":1,"character":14}},
      "message":"use of 'b' <here>\nsecond line"},
     {"severity":2,"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":3}},"message":"warning"},
     {"severity":1,"range":{"start":{"line":0,"character":8},"end":{"line":1,"character":1}},"message":"long"}]}})";
+}
 
 // Hover texts: markup is escaped, characters outside ASCII are dropped.
 const char* const kHover = R"({"0:4":"int add(int a, int b) <sum> caf\u00e9","1:9":{"kind":"plaintext","value":"int a"}})";
 
 std::string allRules() {
   return std::string(R"({"semanticTokens":)") + kTokens + R"(,"hover":)" + kHover + R"(,"onOpen":[)" +
-         kDiagnostics + "]}";
+         diagnostics() + "]}";
 }
 
 struct Switches {
@@ -145,8 +148,10 @@ TEST(LanguageServerConversion, HoverSemanticTokensAndErrorMarks) {
     EXPECT_EQ(at.get("line").to_str() + ":" + at.get("character").to_str(), positions[i]);
   }
   EXPECT_EQ(method(sent[12]), "textDocument/didClose");
-  EXPECT_EQ(method(sent[13]), "shutdown");
+  // shutdown is a request: it has an id and no parameters.
+  EXPECT_EQ(sent[13], R"({"id":12,"jsonrpc":"2.0","method":"shutdown"})");
   EXPECT_EQ(method(sent[14]), "exit");
+  EXPECT_EQ(c.generator->languageServerReport(c.source), "");
 }
 
 TEST(LanguageServerConversion, EachServiceOnItsOwn) {
@@ -197,14 +202,17 @@ TEST(LanguageServerConversion, FailingServersLeaveThePlainOutput) {
     const char* name;
     std::string scenario;
     int started;
+    std::string report;  // what the document lost, before its name
   };
   const Case cases[] = {
-      {"initialize refused", R"([{"read":1},{"error":{"code":-32603,"message":"broken"}}])", 2},
-      {"dies after initialize", init + R"({"read":1},{"exit":0}])", 0},
+      {"initialize refused", R"([{"read":1},{"error":{"code":-32603,"message":"broken"}}])", 2, ""},
+      {"dies after initialize", init + R"({"read":1},{"exit":0}])", 0,
+       "language server has ended; hover texts, semantic colours and error marks lost for "},
       {"answers garbage",
        init + R"({"read":2},{"raw":"Content-Length: 7\r\n\r\ngarbage"},{"raw":"Content-Length: 1\r\n\r\n["},{"hang":true}])",
-       0},
-      {"stops answering", init + R"({"hang":true}])", 0},
+       0, "language server not responding; hover texts and semantic colours disabled for "},
+      {"stops answering", init + R"({"hang":true}])", 0,
+       "language server not responding; hover texts and semantic colours disabled for "},
   };
   for (const Case& c : cases) {
     FakeServer fake(c.scenario);
@@ -216,6 +224,10 @@ TEST(LanguageServerConversion, FailingServersLeaveThePlainOutput) {
     conversion.convert({true, true, true});
     EXPECT_FALSE(conversion.tokensLoaded) << c.name;
     EXPECT_EQ(conversion.output, kPlain) << c.name;
+    if (!c.report.empty()) {
+      EXPECT_EQ(conversion.generator->languageServerReport(conversion.source), c.report + conversion.source)
+          << c.name;
+    }
     // A failed start registers no semantic classes.
     if (c.started != 0) {
       EXPECT_EQ(conversion.generator->lspClient.getTokenTypeCount(), 0) << c.name;

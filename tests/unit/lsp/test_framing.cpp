@@ -102,12 +102,12 @@ TEST(MessageFraming, TwoMessagesInOneReadAreReturnedOneByOne) {
   ScriptedSource source({data("Content-Length: 3\r\n\r\nabcContent-Length: 2\r\n\r\nde")});
   std::string buffer;
   std::string message;
-  ASSERT_TRUE(readFramedMessage(source, buffer, kLimit, message));
+  ASSERT_EQ(FrameRead::Message, readFramedMessage(source, buffer, kLimit, message));
   EXPECT_EQ(message, "abc");
   EXPECT_EQ(buffer, "Content-Length: 2\r\n\r\nde");
   ASSERT_EQ(source.asked.size(), 1u);
 
-  ASSERT_TRUE(readFramedMessage(source, buffer, kLimit, message));
+  ASSERT_EQ(FrameRead::Message, readFramedMessage(source, buffer, kLimit, message));
   EXPECT_EQ(message, "de");
   EXPECT_EQ(buffer, "");
   EXPECT_EQ(source.asked.size(), 1u) << "the second message must come from the buffer";
@@ -118,7 +118,7 @@ TEST(MessageFraming, HeaderSplitOverSeveralReads) {
   ScriptedSource source({data("Content-Le"), data("ngth: 4\r\n\r"), data("\nbody")});
   std::string buffer;
   std::string message;
-  ASSERT_TRUE(readFramedMessage(source, buffer, kLimit, message));
+  ASSERT_EQ(FrameRead::Message, readFramedMessage(source, buffer, kLimit, message));
   EXPECT_EQ(message, "body");
   EXPECT_EQ(source.asked, (std::vector<std::size_t>{kHeaderChunkSize, kHeaderChunkSize, kHeaderChunkSize}));
   // A pause follows each read that still lacked the blank line, none after the last.
@@ -131,7 +131,7 @@ TEST(MessageFraming, BodyPhaseReadsExactlyTheMissingBytes) {
                          data(body.substr(40, 25)), data(body.substr(65) + "NEXT")});
   std::string buffer;
   std::string message;
-  ASSERT_TRUE(readFramedMessage(source, buffer, kLimit, message));
+  ASSERT_EQ(FrameRead::Message, readFramedMessage(source, buffer, kLimit, message));
   EXPECT_EQ(message, body);
   EXPECT_EQ(buffer, "");
   // Header read, then 60 missing, then the 35 still missing; no pause.
@@ -144,36 +144,39 @@ TEST(MessageFraming, LengthZeroGivesTheEmptyBody) {
   ScriptedSource source({data("Content-Length: 0\r\n\r\nrest")});
   std::string buffer;
   std::string message = "old";
-  ASSERT_TRUE(readFramedMessage(source, buffer, kLimit, message));
+  ASSERT_EQ(FrameRead::Message, readFramedMessage(source, buffer, kLimit, message));
   EXPECT_EQ(message, "");
   EXPECT_EQ(buffer, "rest");
 }
 
-TEST(MessageFraming, FailuresKeepTheBufferAndDropWhatArrived) {
+TEST(MessageFraming, FailuresKeepTheBufferOrSkipTheBadHeader) {
   struct Case {
     const char* name;
     std::vector<ScriptedSource::Event> events;
+    FrameRead result;
   };
   const std::vector<Case> cases = {
-      {"missing length field", {data("Content-Type: x\r\n\r\n{}")}},
-      {"lower-case field", {data("content-length: 2\r\n\r\n{}")}},
-      {"no blank after the colon", {data("Content-Length:2\r\n\r\n{}")}},
-      {"negative length", {data("Content-Length: -2\r\n\r\n{}")}},
-      {"length is no number", {data("Content-Length: two\r\n\r\n{}")}},
-      {"end of stream in the header", {data("Content-Len"), status(Status::EndOfStream)}},
-      {"read failure in the header", {status(Status::Failed)}},
-      {"silence in the header", {data("Content-Length: 2\r\n")}},
-      {"end of stream in the body", {data("Content-Length: 9\r\n\r\nabc"), status(Status::EndOfStream)}},
-      {"silence in the body", {data("Content-Length: 9\r\n\r\nabc")}},
-      {"failure in the body", {data("Content-Length: 9\r\n\r\nabc"), status(Status::Failed)}},
+      {"missing length field", {data("Content-Type: x\r\n\r\n{}")}, FrameRead::Malformed},
+      {"lower-case field", {data("content-length: 2\r\n\r\n{}")}, FrameRead::Malformed},
+      {"no blank after the colon", {data("Content-Length:2\r\n\r\n{}")}, FrameRead::Malformed},
+      {"negative length", {data("Content-Length: -2\r\n\r\n{}")}, FrameRead::Malformed},
+      {"length is no number", {data("Content-Length: two\r\n\r\n{}")}, FrameRead::Malformed},
+      {"end of stream in the header", {data("Content-Len"), status(Status::EndOfStream)}, FrameRead::Closed},
+      {"read failure in the header", {status(Status::Failed)}, FrameRead::Closed},
+      {"silence in the header", {data("Content-Length: 2\r\n")}, FrameRead::TimedOut},
+      {"end of stream in the body", {data("Content-Length: 9\r\n\r\nabc"), status(Status::EndOfStream)},
+       FrameRead::Closed},
+      {"silence in the body", {data("Content-Length: 9\r\n\r\nabc")}, FrameRead::TimedOut},
+      {"failure in the body", {data("Content-Length: 9\r\n\r\nabc"), status(Status::Failed)}, FrameRead::Closed},
   };
   for (const Case& c : cases) {
     ScriptedSource source(c.events);
     // Bytes of an incomplete header kept from before; they must survive.
     std::string buffer = "Con";
     std::string message = "unchanged";
-    EXPECT_FALSE(readFramedMessage(source, buffer, kLimit, message)) << c.name;
-    EXPECT_EQ(buffer, "Con") << c.name;
+    EXPECT_EQ(readFramedMessage(source, buffer, kLimit, message), c.result) << c.name;
+    // After an unusable header the reading goes on behind it.
+    EXPECT_EQ(buffer, c.result == FrameRead::Malformed ? "{}" : "Con") << c.name;
     EXPECT_EQ(message, "unchanged") << c.name;
   }
 }
@@ -182,7 +185,7 @@ TEST(MessageFraming, HeaderMayBeginInTheKeptBytes) {
   ScriptedSource source({data("ength: 2\r\n\r\nok")});
   std::string buffer = "Content-L";
   std::string message;
-  ASSERT_TRUE(readFramedMessage(source, buffer, kLimit, message));
+  ASSERT_EQ(FrameRead::Message, readFramedMessage(source, buffer, kLimit, message));
   EXPECT_EQ(message, "ok");
 }
 
@@ -191,7 +194,11 @@ TEST(MessageFraming, LengthOnlyAfterTheHeaderBlockIsNotTaken) {
   ScriptedSource source({data("X: 1\r\n\r\nContent-Length: 1\r\n\r\nz")});
   std::string buffer;
   std::string message;
-  EXPECT_FALSE(readFramedMessage(source, buffer, kLimit, message));
+  EXPECT_EQ(readFramedMessage(source, buffer, kLimit, message), FrameRead::Malformed);
+  // The bytes after the bad header come first in the next read.
+  EXPECT_EQ(buffer, "Content-Length: 1\r\n\r\nz");
+  ASSERT_EQ(readFramedMessage(source, buffer, kLimit, message), FrameRead::Message);
+  EXPECT_EQ(message, "z");
 }
 
 TEST(MessageFraming, PhaseLimitBoundsEveryRead) {
@@ -199,13 +206,13 @@ TEST(MessageFraming, PhaseLimitBoundsEveryRead) {
   ScriptedSource silent({data("Content-Length: 1\r\n\r\na")});
   std::string buffer;
   std::string message;
-  EXPECT_FALSE(readFramedMessage(silent, buffer, std::chrono::nanoseconds(0), message));
+  EXPECT_EQ(readFramedMessage(silent, buffer, std::chrono::nanoseconds(0), message), FrameRead::TimedOut);
   EXPECT_TRUE(silent.asked.empty());
 
   // ... but a message already complete in the buffer needs no read.
   ScriptedSource unused({});
   buffer = "Content-Length: 1\r\n\r\nb";
-  ASSERT_TRUE(readFramedMessage(unused, buffer, std::chrono::nanoseconds(0), message));
+  ASSERT_EQ(FrameRead::Message, readFramedMessage(unused, buffer, std::chrono::nanoseconds(0), message));
   EXPECT_EQ(message, "b");
   EXPECT_TRUE(unused.asked.empty());
 }
@@ -216,7 +223,7 @@ TEST(MessageFraming, AnnouncedLengthCostsNoMemoryBeforeTheBytesCome) {
   ScriptedSource source({data("Content-Length: 9000000000000\r\n\r\nab"), status(Status::EndOfStream)});
   std::string buffer;
   std::string message;
-  EXPECT_FALSE(readFramedMessage(source, buffer, kLimit, message));
+  EXPECT_EQ(readFramedMessage(source, buffer, kLimit, message), FrameRead::Closed);
   ASSERT_EQ(source.asked.size(), 2u);
   EXPECT_LE(source.asked[1], 64u * 1024u);
 }

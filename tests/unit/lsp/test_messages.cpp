@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "lsp/jsonreading.h"
 #include "lsp/protocolmessages.h"
 
 namespace sorvane {
@@ -47,13 +48,17 @@ TEST(ProtocolMessages, InitializeRequestOnTheWire) {
 
   EXPECT_EQ(initializeRequest(1, 4242, ""),
             "{\"id\":1,\"jsonrpc\":\"2.0\",\"method\":\"initialize\",\"params\":{\"capabilities\":" +
-                capabilities + ",\"processId\":4242,\"rootUri\":null}}");
-  // The workspace goes in unchanged after "file://"; picojson escapes '\' and '/'.
+                capabilities + ",\"processId\":4242,\"rootUri\":null,\"workspaceFolders\":null}}");
+  // The workspace is percent-encoded in both; picojson escapes '\' and '/'.
   EXPECT_EQ(initializeRequest(1, 7, "/srv/a\\b"),
             "{\"id\":1,\"jsonrpc\":\"2.0\",\"method\":\"initialize\",\"params\":{\"capabilities\":" +
-                capabilities + ",\"processId\":7,\"rootUri\":\"file:\\/\\/\\/srv\\/a\\\\b\"}}");
-  EXPECT_EQ(parsed(initializeRequest(1, 7, "/home/me/my project")).get("params").get("rootUri").to_str(),
-            "file:///home/me/my project");
+                capabilities +
+                ",\"processId\":7,\"rootUri\":\"file:\\/\\/\\/srv\\/a%5Cb\","
+                "\"workspaceFolders\":[{\"name\":\"a\\\\b\",\"uri\":\"file:\\/\\/\\/srv\\/a%5Cb\"}]}}");
+  const picojson::value params = parsed(initializeRequest(1, 7, "/home/me/my project#2/")).get("params");
+  EXPECT_EQ(params.get("rootUri").to_str(), "file:///home/me/my%20project%232/");
+  EXPECT_EQ(params.get("workspaceFolders").serialize(),
+            R"([{"name":"my project#2","uri":"file:\/\/\/home\/me\/my%20project%232\/"}])");
 }
 
 TEST(ProtocolMessages, NotificationsAndRequests) {
@@ -63,7 +68,7 @@ TEST(ProtocolMessages, NotificationsAndRequests) {
   };
   const Case cases[] = {
       {notificationMessage("initialized"), "{\"jsonrpc\":\"2.0\",\"method\":\"initialized\",\"params\":{}}"},
-      {notificationMessage("shutdown"), "{\"jsonrpc\":\"2.0\",\"method\":\"shutdown\",\"params\":{}}"},
+      {shutdownRequest(12), "{\"id\":12,\"jsonrpc\":\"2.0\",\"method\":\"shutdown\"}"},
       {didOpenNotification("/s/a.c", "c", "int x;\n"),
        "{\"jsonrpc\":\"2.0\",\"method\":\"textDocument\\/didOpen\",\"params\":{\"textDocument\":"
        "{\"languageId\":\"c\",\"text\":\"int x;\\n\",\"uri\":\"file:\\/\\/\\/s\\/a.c\",\"version\":0}}}"},
@@ -92,15 +97,101 @@ TEST(ProtocolMessages, DocumentUri) {
   };
   const Case cases[] = {
       {"/s/a.c", "file:///s/a.c"},
-      // Neither percent-encoded nor normalised.
-      {"/my dir/%x#1.c", "file:///my dir/%x#1.c"},
+      // Bytes outside the unreserved set are percent-encoded; nothing is normalised.
+      {"/my dir/%x#1.c", "file:///my%20dir/%25x%231.c"},
+      {"/sp ace#x/t%1.c", "file:///sp%20ace%23x/t%251.c"},
+      {"/a-b_c~d.e/f:g?h&i+j@k=l;m,n", "file:///a-b_c~d.e/f%3Ag%3Fh%26i%2Bj%40k%3Dl%3Bm%2Cn"},
+      {"/caf\xc3\xa9/\x01\x7f", "file:///caf%C3%A9/%01%7F"},
       {"/a/../b.c", "file:///a/../b.c"},
       // A relative path would name a host; it is taken from the current directory.
       {"a.c", "file://" + base + "/a.c"},
       {"sub/../b.c", "file://" + base + "/sub/../b.c"},
   };
-  for (const Case& c : cases) EXPECT_EQ(documentUri(c.path), c.uri) << c.path;
+  for (const Case& c : cases) {
+    EXPECT_EQ(documentUri(c.path), c.uri) << c.path;
+    // Decoding gives the absolute path back.
+    std::string path;
+    ASSERT_TRUE(pathFromDocumentUri(c.uri, path)) << c.uri;
+    EXPECT_EQ(path, c.path[0] == '/' ? c.path : base + "/" + c.path) << c.uri;
+  }
   EXPECT_EQ(parsed(initializeRequest(1, 7, "work")).get("params").get("rootUri").to_str(), "file://" + base + "/work");
+}
+
+TEST(ProtocolMessages, UrisThatComeBack) {
+  struct Case {
+    const char* uri;
+    bool ok;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"file:///a%20b/c%2ed", true, "/a b/c.d"},
+      {"FILE://localhost/x", true, "/x"},
+      {"file:/x%3a", true, "/x:"},
+      {"file:///x?query#part", true, "/x"},
+      {"file://host/x", false, ""},
+      {"file://localhost", false, ""},
+      {"file:x", false, ""},
+      {"http:///x", false, ""},
+      {"file:///x%2", false, ""},
+      {"file:///x%zz", false, ""},
+      {"file:///x%00y", false, ""},
+  };
+  for (const Case& c : cases) {
+    std::string path = "unchanged";
+    EXPECT_EQ(pathFromDocumentUri(c.uri, path), c.ok) << c.uri;
+    EXPECT_EQ(path, c.ok ? c.path : "unchanged") << c.uri;
+  }
+}
+
+TEST(ProtocolMessages, AnswersToRequestsOfTheServer) {
+  struct Case {
+    const char* request;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {R"({"id":"p1","method":"window/workDoneProgress/create","params":{"token":"x"}})",
+       R"({"id":"p1","jsonrpc":"2.0","result":null})"},
+      {R"({"id":2,"method":"client/registerCapability","params":{"registrations":[]}})",
+       R"({"id":2,"jsonrpc":"2.0","result":null})"},
+      {R"({"id":3,"method":"workspace/configuration","params":{"items":[{},{},{}]}})",
+       R"({"id":3,"jsonrpc":"2.0","result":[null,null,null]})"},
+      {R"({"id":4,"method":"workspace/configuration","params":"x"})", R"({"id":4,"jsonrpc":"2.0","result":[]})"},
+      {R"({"id":5,"method":"workspace/applyEdit","params":{}})",
+       R"({"id":5,"jsonrpc":"2.0","result":{"applied":false}})"},
+      {R"({"id":6,"method":"window/showDocument","params":{}})",
+       R"({"id":6,"jsonrpc":"2.0","result":{"success":false}})"},
+      {R"({"id":7,"method":"workspace/workspaceFolders"})", R"({"id":7,"jsonrpc":"2.0","result":null})"},
+      {R"({"id":8,"method":"textDocument/unknown"})",
+       R"({"error":{"code":-32601,"message":"method not found"},"id":8,"jsonrpc":"2.0"})"},
+      {R"({"id":9,"method":7})", R"({"error":{"code":-32601,"message":"method not found"},"id":9,"jsonrpc":"2.0"})"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(answerToServerRequest(parsed(c.request), ""), c.answer) << c.request;
+  EXPECT_EQ(answerToServerRequest(parsed(R"({"id":1,"method":"workspace/workspaceFolders"})"), "/w/x y"),
+            R"({"id":1,"jsonrpc":"2.0","result":[{"name":"x y","uri":"file:\/\/\/w\/x%20y"}]})");
+}
+
+TEST(ProtocolMessages, ReceivedTextIsParsedWithoutThrowing) {
+  struct Case {
+    std::string text;
+    bool ok;
+    const char* value;  // serialised
+  };
+  const Case cases[] = {
+      {R"({"a":1e999,"b":[-1e999,2]})", true, R"({"a":null,"b":[null,2]})"},
+      {"{\"a\":1}", true, R"({"a":1})"},
+      {"", false, "null"},
+      {"{\"a\":", false, "null"},
+      {std::string(150, '[') + std::string(150, ']'), false, "null"},
+      {std::string(90, '[') + std::string(90, ']'), true, nullptr},
+  };
+  for (const Case& c : cases) {
+    picojson::value value;
+    const std::string error = parseReceived(c.text, value);
+    EXPECT_EQ(error.empty(), c.ok) << c.text.substr(0, 20) << ": " << error;
+    if (c.value != nullptr) {
+      EXPECT_EQ(value.serialize(), c.value) << c.text.substr(0, 20);
+    }
+  }
 }
 
 TEST(ProtocolMessages, TruncateToInt) {
@@ -132,9 +223,10 @@ TEST(ProtocolMessages, HoverContents) {
       {R"({"range":{}})", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(hoverContentsText(parsed(c.result)), c.text) << c.result;
-  // An object without a string value is a type error of the JSON library.
-  EXPECT_THROW(hoverContentsText(parsed(R"({"contents":{"kind":"plaintext"}})")), std::runtime_error);
-  EXPECT_THROW(hoverContentsText(parsed(R"({"contents":{"value":3}})")), std::runtime_error);
+  // An object without a string value has no text.
+  EXPECT_EQ(hoverContentsText(parsed(R"({"contents":{"kind":"plaintext"}})")), "");
+  EXPECT_EQ(hoverContentsText(parsed(R"({"contents":{"value":3}})")), "");
+  EXPECT_EQ(hoverContentsText(parsed("[1]")), "");
 }
 
 std::map<int, std::string> legend(std::initializer_list<std::string> names) {
@@ -255,7 +347,7 @@ TEST(ProtocolMessages, ErrorDiagnostics) {
   }
 }
 
-TEST(ProtocolMessages, MalformedDiagnosticsRaiseTypeErrors) {
+TEST(ProtocolMessages, MalformedDiagnosticsAreNoErrors) {
   const char* const malformed[] = {
       R"("a string")",
       R"({"severity":1,"range":"1:2","message":"m"})",
@@ -266,7 +358,7 @@ TEST(ProtocolMessages, MalformedDiagnosticsRaiseTypeErrors) {
   for (const char* d : malformed) {
     MarkedPosition at;
     MarkedRange range;
-    EXPECT_THROW(readErrorDiagnostic(parsed(d), at, range), std::runtime_error) << d;
+    EXPECT_FALSE(readErrorDiagnostic(parsed(d), at, range)) << d;
   }
 }
 

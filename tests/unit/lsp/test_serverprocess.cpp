@@ -57,6 +57,31 @@ TEST(ServerProcess, ProgramsThatCannotStart) {
   }
 }
 
+TEST(ServerProcess, ErrorOutputStaysOutOfThePipe) {
+  enginetest::TempDir dir;
+  const std::string captured = dir.file("stderr.txt");
+  for (bool shown : {false, true}) {
+    // This process's standard error goes to a file for the run.
+    const int saved = ::dup(STDERR_FILENO);
+    const int file = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    ::dup2(file, STDERR_FILENO);
+    ::close(file);
+    std::string text;
+    {
+      ServerProcess process;
+      ASSERT_TRUE(process.openPipes());
+      ASSERT_TRUE(process.spawn({"sh", "-c", "echo log >&2; echo reply; head -c 300000 /dev/zero >&2; echo end"}, shown));
+      readToEnd(process, text, in(std::chrono::milliseconds(10000)));
+    }
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    EXPECT_EQ(text, "reply\nend\n") << shown;
+    const std::string logged = enginetest::readFile(captured);
+    EXPECT_EQ(logged.size(), shown ? 4u + 300000u : 0u) << shown;
+  }
+}
+
 TEST(ServerProcess, ChildGetsOnlyItsStandardStreams) {
   SV_REQUIRE_FAKE_SERVER();
   FakeServer fake(R"([{"fds":true}])");
