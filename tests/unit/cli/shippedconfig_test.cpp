@@ -50,7 +50,15 @@ TEST_F(ShippedConfigTest, FileTypesNameShippedDefinitions) {
     const char* syntax;
   };
   for (const Case& c : {Case{"main.c", "c"}, Case{"main.cpp", "cpp"}, Case{"tool.py", "python"},
-                        Case{"setup.ini", "ini"}, Case{"pom.xml", "xml"}}) {
+                        Case{"setup.ini", "ini"}, Case{"pom.xml", "xml"}, Case{"Makefile", "makefile"},
+                        Case{"src/GNUmakefile", "makefile"}, Case{"rules.mk", "makefile"},
+                        Case{"CMakeLists.txt", "cmake"}, Case{"notes.txt", "txt"}, Case{"Find.cmake", "cmake"},
+                        Case{"Dockerfile", "dockerfile"}, Case{"Jenkinsfile", "groovy"}, Case{"App.java", "java"},
+                        Case{"Prog.CS", "csharp"}, Case{"main.go", "go"}, Case{"lib.rs", "rust"},
+                        Case{"View.swift", "swift"}, Case{"build.gradle.kts", "kotlin"}, Case{"fix.patch", "diff"},
+                        Case{"schema.sql", "sql"}, Case{"paper.tex", "latex"}, Case{"app.mm", "objc"},
+                        Case{"std.d", "d"}, Case{"main.dart", "dart"}, Case{"Main.scala", "scala"},
+                        Case{"build.zig", "zig"}}) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(data.guessSyntax(DataDirectory::fileSuffix(c.path), c.path, false, false), c.syntax);
   }
@@ -66,6 +74,8 @@ TEST_F(ShippedConfigTest, FirstLineExpressionsCompileAndMatch) {
   };
   for (const Case& c : {Case{"nothing to see here", ""},  // every expression is compiled
                         Case{"#!/usr/bin/env python3", "python"},
+                        Case{"#!/usr/bin/make -f", "makefile"},
+                        Case{"#!/usr/bin/env groovy", "groovy"},
                         Case{"<?xml version=\"1.0\"?>", "xml"}}) {
     SCOPED_TRACE(c.firstLine);
     const std::string path = dir.write("input", std::string(c.firstLine) + "\nmore\n");

@@ -71,25 +71,31 @@ TEST(ShippedData, EveryDefinitionConvertsRealTextInEveryOutputType) {
 }
 
 // The assertion files under tests/fixtures/data-check pin the states the
-// shipped definitions give to real code.
+// shipped definitions give to real code: syntax_test_<name>.<ext> tests the
+// definition <name>.
 TEST(ShippedData, SyntaxTestsOfTheShippedDefinitionsPass) {
-  const struct {
-    const char* input;
-    const char* definition;
-  } cases[] = {
-      {"syntax_test_c.c", "c"},       {"syntax_test_cpp.cpp", "cpp"}, {"syntax_test_python.py", "python"},
-      {"syntax_test_ini.ini", "ini"}, {"syntax_test_xml.xml", "xml"},
-  };
+  const std::string dir = std::string(SV_TEST_FIXTURES) + "/data-check/";
+  std::vector<std::string> inputs;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      const std::string name = e->d_name;
+      if (name.rfind("syntax_test_", 0) == 0) inputs.push_back(name);
+    }
+    closedir(d);
+  }
+  std::sort(inputs.begin(), inputs.end());
+  ASSERT_GE(inputs.size(), 5u);
   enginetest::TempDir out;
-  for (const auto& c : cases) {
+  for (const std::string& input : inputs) {
+    const std::string rest = input.substr(std::string("syntax_test_").size());
+    const std::string definition = rest.substr(0, rest.find('.'));
     std::unique_ptr<CodeGenerator> generator(CodeGenerator::createGenerator(HTML));
     ASSERT_TRUE(generator->loadTheme(kData + "themes/edit-kwrite.theme", false));
-    ASSERT_EQ(generator->loadSyntax(kData + "langDefs/" + c.definition + ".lang"), 0) << c.definition;
-    const std::string input = std::string(SV_TEST_FIXTURES) + "/data-check/" + c.input;
-    ASSERT_EQ(generator->convertFile(input, out.path() + "/out.html"), 0) << input;
+    ASSERT_EQ(generator->loadSyntax(kData + "langDefs/" + definition + ".lang"), 0) << input;
+    ASSERT_EQ(generator->convertFile(dir + input, out.path() + "/out.html"), 0) << input;
     std::string failures;
     for (const std::string& f : generator->syntaxTestFailures()) failures += f + "\n";
-    EXPECT_TRUE(generator->syntaxTestFailures().empty()) << c.input << ":\n" << failures;
+    EXPECT_TRUE(generator->syntaxTestFailures().empty()) << input << ":\n" << failures;
   }
 }
 
