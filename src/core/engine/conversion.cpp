@@ -115,6 +115,9 @@ bool isRegularFile(const std::string& path) {
 void CodeGenerator::resetForConversion() {
   lookaheadLines.clear();
   inputEnded = false;
+  inputBytesLeft = maxInputBytes;
+  inputLimitReached = false;
+  rejectedLine = ~std::uint64_t(0);
   column = 0;
   lineNumber = 0;
   line.clear();
@@ -336,7 +339,7 @@ void CodeGenerator::emitLineStart(bool withBreak) {
     LuaBinding::LuaValueList values = callLineDecorator(lineBegin);
     if (values.size() != 1) return;
     if (currentSyntax->takeParamsChanged()) applyOverrideParams();
-    pendingText += values[0].toString();
+    if (!values[0].isNil()) pendingText += values[0].toString();
   };
 
   if (withBreak) {

@@ -15,6 +15,20 @@
 #include "engine/codegenerator.h"
 #include "engine/stringhelpers.h"
 
+// AddressSanitizer keeps its own record of the stack in use; a switch to
+// the conversion stack it does not know about makes every unwind through
+// that stack look like an overflow.
+#if defined(__SANITIZE_ADDRESS__)
+#define SV_ASAN_FIBERS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SV_ASAN_FIBERS 1
+#endif
+#endif
+#ifdef SV_ASAN_FIBERS
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace sorvane {
 
 namespace {
@@ -79,7 +93,14 @@ class ConversionStack {
     error_ = nullptr;
     active_ = true;
     running() = this;
+#ifdef SV_ASAN_FIBERS
+    void* fakeStack = nullptr;
+    __sanitizer_start_switch_fiber(&fakeStack, base_ + guard_, size_ - guard_);
+#endif
     const int switched = swapcontext(&caller_, &callee_);
+#ifdef SV_ASAN_FIBERS
+    __sanitizer_finish_switch_fiber(fakeStack, nullptr, nullptr);
+#endif
     active_ = false;
     running() = nullptr;
     if (switched != 0) {
@@ -114,11 +135,20 @@ class ConversionStack {
   // First function on the stack; returning resumes the caller (uc_link).
   static void entry() {
     ConversionStack* self = running();
+#ifdef SV_ASAN_FIBERS
+    const void* callerBottom = nullptr;
+    std::size_t callerSize = 0;
+    __sanitizer_finish_switch_fiber(nullptr, &callerBottom, &callerSize);
+#endif
     try {
       (*self->work_)();
     } catch (...) {
       self->error_ = std::current_exception();
     }
+#ifdef SV_ASAN_FIBERS
+    // This stack's frames end here: no fake stack is kept for it.
+    __sanitizer_start_switch_fiber(nullptr, callerBottom, callerSize);
+#endif
   }
 
   char* base_;
@@ -259,7 +289,7 @@ void CodeGenerator::tokenLoop() {
 
   if (currentSyntax && currentSyntax->decorateLineEnd()) {
     const LuaBinding::LuaValueList values = callLineDecorator(false);
-    if (values.size() == 1) {
+    if (values.size() == 1 && !values[0].isNil()) {
       const std::string& text = values[0].toString();
       put(*out, text);
     }
@@ -632,7 +662,8 @@ void CodeGenerator::emitToken(bool flushFirst, int caseMode) {
   }
   if (currentSyntax && currentSyntax->decorate()) {
     const LuaBinding::LuaValueList values = callTokenDecorator(*text);
-    if (values.size() == 1) {
+    // nil (as "return map[token]" gives for most tokens) is no decoration.
+    if (values.size() == 1 && !values[0].isNil()) {
       const std::string& decorated = values[0].toString();
       put(*out, decorated);
     } else {
