@@ -19,6 +19,7 @@
 #include "engine/platform.h"
 #include "engine/stringhelpers.h"
 #include "generators/htmlindex.h"
+#include "luabinding/luaerror.h"
 
 namespace sorvane {
 
@@ -187,6 +188,9 @@ class BatchLoop {
   // Creates a missing output directory (one level); false for an early
   // stop (message written).
   bool createOutputDirectory();
+  // After a script error in a served document: reports it, skips the rest
+  // of the document and lets the service go on with the next request.
+  void abandonServedDocument(const std::string& message, const std::string& outputPath);
   // True when the style file is to be written after the loop.
   bool styleFileDue();
   // The style and index files and the reports.
@@ -303,7 +307,13 @@ int BatchLoop::run() {
 
     // Only a regular file's size is known before it is read.
     generator_.setMaxInputSize(isRegularFile(input) ? -1 : options_.maxInputSize());
-    const int result = generator_.convertFile(input, outputPath);
+    int result = 0;
+    try {
+      result = generator_.convertFile(input, outputPath);
+    } catch (const LuaBinding::LuaError& error) {
+      if (!options_.serviceMode()) throw;
+      abandonServedDocument(error.what(), outputPath);
+    }
     if (generator_.inputTooBig()) {
       readFailures_.add((input.empty() ? std::string("<stdin>") : input) + " (size)", recordAll_);
     } else if (result == 1) {
@@ -452,6 +462,21 @@ bool BatchLoop::chooseOutput(const std::string& input, std::string& outputName,
     }
   }
   return true;
+}
+
+void BatchLoop::abandonServedDocument(const std::string& message, const std::string& outputPath) {
+  // The cut document ends its line, so that the tag line stands alone.
+  if (outputPath.empty()) std::cout << "\n";
+  std::cerr << "sorvane: " << printableText(message) << "\n";
+  const int marker = generator_.endOfInputChar();
+  for (int next = std::cin.peek(); next != std::char_traits<char>::eof() && next != marker;
+       next = std::cin.peek()) {
+    std::cin.get();
+  }
+  std::cin.clear(std::cin.rdstate() & ~std::ios_base::failbit);
+  // The error may have struck inside an embedded language.
+  lastLoadedSyntax_.clear();
+  failed_ = true;
 }
 
 bool BatchLoop::styleFileDue() {

@@ -269,6 +269,7 @@ void CodeGenerator::setDocumentTitle(const std::string& title) {
 void CodeGenerator::setOutputEncoding(const std::string& name) {
   encoding = name;
   encodingIsUtf8 = (name == "utf-8");
+  wrapper.setUtf8(encodingIsUtf8);
 }
 
 void CodeGenerator::setFirstLine(int lineToStart) {

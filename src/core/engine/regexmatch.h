@@ -66,6 +66,8 @@ class MatchTableCache {
   // Makes the table of key current; true when it must be built (it is
   // then empty), false when it already holds the line's matches.
   bool select(const MatchTableKey& key);
+  // Number of tables built so far.
+  unsigned long long buildCount() const { return builds_; }
   // Reads of the current table.
   bool empty() const { return current().empty(); }
   std::size_t size() const { return current().size(); }
@@ -84,6 +86,7 @@ class MatchTableCache {
   std::size_t used_ = 0;     // slots holding a table of the current line
   std::size_t current_ = 0;  // the slot in use
   unsigned long long clock_ = 0;
+  unsigned long long builds_ = 0;
 };
 
 }  // namespace sorvane

@@ -48,6 +48,7 @@ bool MatchTableCache::select(const MatchTableKey& key) {
       if (tables_[i].lastUse < tables_[slot].lastUse)
         slot = i;
   }
+  ++builds_;
   current_ = slot;
   tables_[slot].key = key;
   tables_[slot].lastUse = clock_;
@@ -324,6 +325,9 @@ bool CodeGenerator::enterNestedSyntax(const std::string& nestedPath) {
 bool CodeGenerator::handleEmbeddedEnd(int state) {
   openKeywordState(1);
   currentState = SV_KEYWORD;
+  // The delimiter closes with the tag of the tables that opened it: the
+  // definition switched to below may have other keyword classes, or none.
+  const std::string closing = closeTagAt(SV_KEYWORD);
   // One exit leaves one section: the stack is popped once, whatever
   // whitespace follows the delimiter.
   if (state == SV_EMBEDDED_CODE_END) {
@@ -350,7 +354,9 @@ bool CodeGenerator::handleEmbeddedEnd(int state) {
       emitLineStart(true);
     break;
   }
-  closeState(SV_KEYWORD);
+  *out << closing;
+  flushPending(2);
+  currentState = SV_UNKNOWN;
   return ended;
 }
 
