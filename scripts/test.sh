@@ -14,7 +14,8 @@ if [ "${1:-}" = "--sanitize" ]; then
     -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
     ${CMAKE_CXX_COMPILER_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER="$CMAKE_CXX_COMPILER_LAUNCHER"} >/dev/null
   cmake --build build-asan --parallel "${JOBS:-$(nproc)}"
-  ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:${ASAN_OPTIONS:-}" \
+  ASAN_OPTIONS="abort_on_error=1:${ASAN_OPTIONS:-}" \
+  LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:${LSAN_OPTIONS:-}" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}" \
     ctest --test-dir build-asan --output-on-failure --parallel "${JOBS:-$(nproc)}"
   exit

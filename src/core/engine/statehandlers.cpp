@@ -26,6 +26,7 @@
 #endif
 #endif
 #ifdef SV_ASAN_FIBERS
+#include <dlfcn.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -97,7 +98,7 @@ class ConversionStack {
     void* fakeStack = nullptr;
     __sanitizer_start_switch_fiber(&fakeStack, base_ + guard_, size_ - guard_);
 #endif
-    const int switched = swapcontext(&caller_, &callee_);
+    const int switched = switchContext(&caller_, &callee_);
 #ifdef SV_ASAN_FIBERS
     __sanitizer_finish_switch_fiber(fakeStack, nullptr, nullptr);
 #endif
@@ -124,6 +125,22 @@ class ConversionStack {
   // is never resumed at the getcontext call itself.
   __attribute__((noinline)) static bool prepareContext(ucontext_t* context) {
     return getcontext(context) == 0;
+  }
+
+  // swapcontext; with AddressSanitizer the C library's own, since the
+  // sanitizer's wrapper warns in every process and the switch is announced
+  // to it by the fiber calls around it.
+  static int switchContext(ucontext_t* from, const ucontext_t* to) {
+#ifdef SV_ASAN_FIBERS
+    using Swap = int (*)(ucontext_t*, const ucontext_t*);
+    static const Swap real = [] {
+      void* libc = dlopen("libc.so.6", RTLD_NOW | RTLD_NOLOAD);
+      return libc ? reinterpret_cast<Swap>(dlsym(libc, "swapcontext")) : nullptr;
+    }();
+    if (real)
+      return real(from, to);
+#endif
+    return swapcontext(from, to);
   }
 
   // The stack whose run() is switching in this thread.
