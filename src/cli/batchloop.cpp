@@ -233,6 +233,7 @@ int BatchLoop::run() {
     // Standard input is buffered for its first line only when it is the input.
     const bool firstLineFromStdin = options_.singleOutputFile().empty() && !inputs_.empty() &&
                                     inputs_.front().empty() && !options_.serviceMode();
+    app_.setStdinLimit(options_.maxInputSize());
     currentSyntax_ = app_.guessSyntax(suffix, name, name.empty(), firstLineFromStdin);
   }
   generator_.setInputFileCount(static_cast<int>(inputCount));
