@@ -2,12 +2,12 @@
 // index files after it, the failure reports and the exit code.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <iomanip>
-#include <algorithm>
 #include <iostream>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>

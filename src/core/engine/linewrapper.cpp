@@ -55,7 +55,8 @@ bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) 
 char32_t decodeAt(const std::string& text, std::size_t index, std::size_t size) {
   const auto lead = static_cast<unsigned char>(text[index]);
   if (size == 1) return lead < 0x80 ? lead : 0xFFFD;
-  char32_t value = lead & (0x7F >> size);
+  if (size > 4 || (lead & 0xC0) != 0xC0) return 0xFFFD;
+  char32_t value = lead & (0x7Fu >> size);
   for (std::size_t i = 1; i < size; ++i)
     value = (value << 6) | (static_cast<unsigned char>(text[index + i]) & 0x3F);
   return value;

@@ -316,3 +316,19 @@ TEST(LineWrapperUtf8, IndentIsAColumnCount) {
 
 }  // namespace
 }  // namespace sorvane
+
+namespace sorvane {
+namespace {
+
+// Bytes that are no UTF-8 still come out whole, one column each at most.
+TEST(LineWrapperUtf8, MalformedBytesAreKept) {
+  const std::string line = std::string("a\x80\x80\xC3") + std::string(40, '\x80') + "bcdefgh";
+  LineWrapper w = makeWrapper(4, false);
+  w.setUtf8(true);
+  std::string joined;
+  for (const std::string& segment : segmentsOf(w, line)) joined += segment;
+  EXPECT_EQ(joined, line);
+}
+
+}  // namespace
+}  // namespace sorvane
