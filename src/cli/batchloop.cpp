@@ -2,9 +2,12 @@
 // index files after it, the failure reports and the exit code.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iomanip>
 #include <iostream>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -15,6 +18,8 @@
 #include "engine/codegenerator.h"
 #include "engine/platform.h"
 #include "engine/stringhelpers.h"
+#include "generators/htmlindex.h"
+#include "luabinding/luaerror.h"
 
 namespace sorvane {
 
@@ -33,6 +38,31 @@ bool fileIdentity(const std::string& path, FileIdentity& identity) {
   if (path.empty() || stat(path.c_str(), &status) != 0) return false;
   identity = FileIdentity(status.st_dev, status.st_ino);
   return true;
+}
+
+// True when path names an existing regular file (its size is known before
+// it is read).
+bool isRegularFile(const std::string& path) {
+  struct stat status;
+  return !path.empty() && stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// A text that is equal for two paths exactly when they name the same file:
+// device and inode of an existing file, else the real path of its
+// directory followed by its name (the path itself when the directory does
+// not exist yet).
+std::string fileKey(const std::string& path) {
+  struct stat status;
+  if (stat(path.c_str(), &status) == 0)
+    return "#" + std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+  const std::string::size_type separator = path.rfind(kPathSeparator);
+  const std::string directory = separator == std::string::npos ? "." : path.substr(0, separator + 1);
+  const std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
+  char* real = realpath(directory.c_str(), nullptr);
+  if (real == nullptr) return path;
+  std::string key = std::string(real) + kPathSeparator + name;
+  std::free(real);
+  return key;
 }
 
 // Number of decimal digits of n; 0 for 0.
@@ -151,6 +181,18 @@ class BatchLoop {
   // persistent state and every document went to a file; false for an
   // early stop.
   bool checkSecondPass(const std::string& lastOutputPath);
+  // Every file the run will write (documents, style file, index), checked
+  // against the inputs and against each other before anything is written;
+  // false for an early stop (message written).
+  bool checkOutputPaths();
+  // Creates a missing output directory (one level); false for an early
+  // stop (message written).
+  bool createOutputDirectory();
+  // After a script error in a served document: reports it, skips the rest
+  // of the document and lets the service go on with the next request.
+  void abandonServedDocument(const std::string& message, const std::string& outputPath);
+  // True when the style file is to be written after the loop.
+  bool styleFileDue();
   // The style and index files and the reports.
   void finish();
   // True when the single output file exists and is no regular file.
@@ -171,7 +213,8 @@ class BatchLoop {
   std::string lastLoadedSyntax_;
   std::set<FileIdentity> inputIdentities_;  // outputs must never overwrite an input
   OutputNameRegister usedNames_;
-  std::vector<std::string> outputNames_;  // first-pass names, reused in the second
+  std::vector<std::string> plannedNames_;  // batch output names of all inputs
+  std::vector<std::string> outputNames_;  // names of the inputs converted so far
   FailureList readFailures_;
   FailureList writeFailures_;
   FailureList reformatFailures_;
@@ -190,12 +233,22 @@ int BatchLoop::run() {
     // Standard input is buffered for its first line only when it is the input.
     const bool firstLineFromStdin = options_.singleOutputFile().empty() && !inputs_.empty() &&
                                     inputs_.front().empty() && !options_.serviceMode();
+    app_.setStdinLimit(options_.maxInputSize());
     currentSyntax_ = app_.guessSyntax(suffix, name, name.empty(), firstLineFromStdin);
   }
   generator_.setInputFileCount(static_cast<int>(inputCount));
   for (const std::string& input : inputs_) {
     FileIdentity identity;
     if (fileIdentity(input, identity)) inputIdentities_.insert(identity);
+  }
+  if (batch_) {
+    plannedNames_.reserve(inputCount);
+    for (const std::string& input : inputs_) plannedNames_.push_back(usedNames_.take(input));
+  }
+  if (!checkOutputPaths() || !createOutputDirectory()) {
+    earlyStop_ = true;
+    finish();
+    return 1;
   }
 
   while (true) {
@@ -253,8 +306,20 @@ int BatchLoop::run() {
     generator_.setDocumentTitle(options_.documentTitle().empty() ? input : options_.documentTitle());
     generator_.setKeywordCaseMode(options_.keywordCase());
 
-    const int result = generator_.convertFile(input, outputPath);
-    if (result == 1) readFailures_.add(input, recordAll_);
+    // Only a regular file's size is known before it is read.
+    generator_.setMaxInputSize(isRegularFile(input) ? -1 : options_.maxInputSize());
+    int result = 0;
+    try {
+      result = generator_.convertFile(input, outputPath);
+    } catch (const LuaBinding::LuaError& error) {
+      if (!options_.serviceMode()) throw;
+      abandonServedDocument(error.what(), outputPath);
+    }
+    if (generator_.inputTooBig()) {
+      readFailures_.add((input.empty() ? std::string("<stdin>") : input) + " (size)", recordAll_);
+    } else if (result == 1) {
+      readFailures_.add(input, recordAll_);
+    }
     if (result == 2) writeFailures_.add(outputPath, recordAll_);
     if (state_.reformatting && !generator_.reformattingPossible()) {
       reformatFailures_.add(outputPath, recordAll_);
@@ -379,12 +444,8 @@ bool BatchLoop::chooseOutput(const std::string& input, std::string& outputName,
   outputName = DataDirectory::baseName(input);
   outputPath.clear();
   if (batch_) {
-    if (secondPass_ && !outputNames_[index_].empty()) {
-      outputName = outputNames_[index_];
-    } else {
-      outputName = usedNames_.take(input);
-      outputNames_[index_] = outputName;
-    }
+    outputName = plannedNames_[index_];
+    outputNames_[index_] = outputName;
     if (!options_.toStdout()) outputPath = outputDirectory_ + outputName + options_.outputSuffix();
   } else if (!options_.toStdout()) {
     outputPath = options_.singleOutputFile();
@@ -412,13 +473,86 @@ bool BatchLoop::chooseOutput(const std::string& input, std::string& outputName,
   return true;
 }
 
+void BatchLoop::abandonServedDocument(const std::string& message, const std::string& outputPath) {
+  // The cut document ends its line, so that the tag line stands alone.
+  if (outputPath.empty()) std::cout << "\n";
+  std::cerr << "sorvane: " << printableText(message) << "\n";
+  const int marker = generator_.endOfInputChar();
+  for (int next = std::cin.peek(); next != std::char_traits<char>::eof() && next != marker;
+       next = std::cin.peek()) {
+    std::cin.get();
+  }
+  std::cin.clear(std::cin.rdstate() & ~std::ios_base::failbit);
+  // The error may have struck inside an embedded language.
+  lastLoadedSyntax_.clear();
+  failed_ = true;
+}
+
+bool BatchLoop::styleFileDue() {
+  return !options_.includeStyle() && !options_.inlineCss() && state_.styleFileWanted &&
+         options_.formatHasStyleFile() && !outputIsDevice();
+}
+
+bool BatchLoop::checkOutputPaths() {
+  std::vector<std::string> paths;
+  if (!options_.toStdout()) {
+    if (batch_) {
+      for (const std::string& name : plannedNames_)
+        paths.push_back(outputDirectory_ + name + options_.outputSuffix());
+    } else if (!options_.singleOutputFile().empty()) {
+      paths.push_back(options_.singleOutputFile());
+    }
+  }
+  if (styleFileDue()) paths.push_back(outputDirectory_ + options_.styleOutputFile());
+  if (options_.printIndex()) paths.push_back(indexFilePath(outputDirectory_, options_.outputSuffix()));
+
+  std::map<std::string, std::string> written;  // file key -> the first path naming it
+  for (const std::string& path : paths) {
+    FileIdentity identity;
+    const bool isInput =
+        (fileIdentity(path, identity) && inputIdentities_.count(identity) != 0) ||
+        std::find(inputs_.begin(), inputs_.end(), path) != inputs_.end();
+    if (isInput) {
+      std::cerr << "sorvane: Output path equals input path: \"" << printableText(path) << "\".\n";
+      return false;
+    }
+    if (!written.emplace(fileKey(path), path).second) {
+      std::cerr << "sorvane: Two outputs would be written to one file: \"" << printableText(path)
+                << "\".\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool BatchLoop::createOutputDirectory() {
+  if (outputDirectory_.empty() || pathExists(outputDirectory_)) return true;
+  const bool writesThere = (!options_.toStdout() && (batch_ || !options_.singleOutputFile().empty())) ||
+                           styleFileDue() || options_.printIndex();
+  if (!writesThere) return true;
+  if (!options_.quiet() && !options_.toStdout())
+    std::cout << "Creating directory " << printableText(outputDirectory_) << "\n";
+  std::string directory = outputDirectory_;
+  while (directory.size() > 1 && directory.back() == kPathSeparator) directory.pop_back();
+  if (mkdir(directory.c_str(), 0777) != 0) {
+    std::cerr << "sorvane: Could not create directory \"" << printableText(outputDirectory_)
+              << "\".\n";
+    return false;
+  }
+  return true;
+}
+
 bool BatchLoop::checkSecondPass(const std::string& lastOutputPath) {
   if (lastOutputPath.empty() || secondPass_ || !generator_.needsSecondPass() ||
       readFailures_.count != 0 || writeFailures_.count != 0) {
     return true;
   }
   // The plug-in file is reserved only now that it is needed.
-  if (!state_.reserveTwoPassFile()) return true;
+  if (!state_.reserveTwoPassFile()) {
+    std::cerr << "sorvane: Could not create a temporary file for the second pass.\n";
+    failed_ = true;
+    return true;
+  }
   if (!generator_.writeTwoPassPlugin(state_.twoPassFile)) {
     std::cerr << "sorvane: Could not write " << printableText(state_.twoPassFile) << ".\n";
     failed_ = true;
@@ -428,7 +562,6 @@ bool BatchLoop::checkSecondPass(const std::string& lastOutputPath) {
   if (!options_.quiet() && !options_.toStdout()) {
     std::cout << "Enabling two-pass mode using " << printableText(state_.twoPassFile) << "\n";
   }
-  usedNames_.clear();
   generator_.clearSyntaxCache();
   index_ = 0;
   lastLoadedSyntax_.clear();
@@ -475,8 +608,7 @@ void BatchLoop::finish() {
   if (index_ != 0) {
     // A document written to a device (-o /dev/null) has no directory that
     // the style file belongs to.
-    if (!options_.includeStyle() && !options_.inlineCss() && state_.styleFileWanted &&
-        options_.formatHasStyleFile() && !outputIsDevice()) {
+    if (styleFileDue()) {
       const std::string stylePath = outputDirectory_ + options_.styleOutputFile();
       if (!generator_.writeStyleFile(stylePath)) {
         std::cerr << "sorvane: Could not write " << printableText(stylePath) << ".\n";

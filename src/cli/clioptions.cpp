@@ -182,6 +182,11 @@ const Argparser::OptionSpec kOptionTable[] = {
     {0, nullptr, 0},
 };
 
+// Widest tab stop and line number field: wider ones only fill the output
+// with blanks.
+constexpr int kMaxTabWidth = 64;
+constexpr int kMaxNumberWidth = 20;
+
 // value * factor, clamped to the 64-bit range.
 std::int64_t scaleClamped(std::int64_t value, std::int64_t factor) {
   constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
@@ -237,6 +242,21 @@ std::vector<std::string> splitWords(const std::string& text) {
 void parseIntOption(int& target, const std::string& text) {
   if (text.empty()) return;
   target = leadingInt(text);
+}
+
+// Reads a number of lowest..highest into target; 0 also when allowZero.
+// Another value leaves target as it was and writes the range message.
+void parseBoundedOption(int& target, const std::string& text, const char* name, int lowest,
+                        int highest, bool allowZero, std::ostream& messages) {
+  if (text.empty()) return;
+  const long long value = clampNumber(readLeadingNumber(text), std::numeric_limits<long long>::min(),
+                                      std::numeric_limits<long long>::max());
+  if ((value >= lowest && value <= highest) || (allowZero && value == 0)) {
+    target = static_cast<int>(value);
+    return;
+  }
+  messages << "sorvane: --" << name << " must be between " << lowest << " and " << highest
+            << ": " << printableText(text) << "\n";
 }
 
 void parseUnsignedOption(unsigned& target, const std::string& text) {
@@ -372,7 +392,10 @@ void CliOptions::apply(const Argparser::ParsedOption& option) {
       break;
     case 'i': inputFiles_.push_back(value); break;
     case 'I': includeStyle_ = true; break;
-    case 'j': parseIntOption(lineNumberWidth_, value); break;
+    case 'j':
+      parseBoundedOption(lineNumberWidth_, value, "line-number-length", 1, kMaxNumberWidth, false,
+                         messages_);
+      break;
     case 'J': parseIntOption(lineLength_, value); break;
     case 'k': fontName_ = value; break;
     case 'K': fontSize_ = value; break;
@@ -406,7 +429,9 @@ void CliOptions::apply(const Argparser::ParsedOption& option) {
     case kTab:
       warnDeprecated("tab", "replace-tabs");
       [[fallthrough]];
-    case 't': parseIntOption(tabWidth_, value); break;
+    case 't':
+      parseBoundedOption(tabWidth_, value, "replace-tabs", 1, kMaxTabWidth, true, messages_);
+      break;
     case 'T': documentTitle_ = value; break;
     case 'u':
       encoding_ = value;

@@ -123,6 +123,11 @@ class DataDirectory {
 
   const ServerProfileMap& serverProfiles() const { return serverProfiles_; }
 
+  // Most bytes of standard input buffered for its first line; negative for
+  // no limit. One byte more is kept, so that the conversion of the buffer
+  // still meets the limit.
+  void setStdinLimit(long long bytes) { stdinLimit_ = bytes; }
+
  private:
   // The first line of the buffered standard input (buffering it first).
   std::string firstLineOfStdin();
@@ -131,6 +136,7 @@ class DataDirectory {
   std::stringstream stdinBuffer_;
   std::streambuf* savedStdinBuffer_ = nullptr;  // std::cin's own buffer while redirected
   bool stdinBuffered_ = false;
+  long long stdinLimit_ = -1;
   ServerProfileMap serverProfiles_;
   SyntaxMap extensionSyntaxes_;
   SyntaxMap fileNameSyntaxes_;

@@ -63,7 +63,8 @@ std::string DataDirectory::firstLineOfStdin() {
     std::streambuf* source = std::cin.rdbuf();
     if (source != nullptr) {
       std::streamsize got;
-      while ((got = source->sgetn(chunk, sizeof chunk)) > 0) {
+      while ((stdinLimit_ < 0 || static_cast<long long>(input.size()) <= stdinLimit_) &&
+             (got = source->sgetn(chunk, sizeof chunk)) > 0) {
         input.append(chunk, static_cast<std::size_t>(got));
       }
     }

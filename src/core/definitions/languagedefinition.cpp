@@ -184,11 +184,9 @@ void LanguageDefinition::readScript() {
         lua.invoke(function, LuaValueList{LuaValue(description_)}, "syntax user function");
     }
 
-    const LuaBinding::LuaValueMap snapshot = lua.globalTable();
-    auto present = [&snapshot](const char* name) {
-        auto it = snapshot.find(LuaValue(name));
-        return it != snapshot.end() && !it->second.isNil();
-    };
+    // Only the globals read below are converted: others may hold tables
+    // that refer to themselves.
+    auto present = [&lua](const char* name) { return !isNil(lua[name]); };
 
     ignoreCase_ = readOptionalFlag(lua["IgnoreCase"]);
     indentationEnabled_ = readOptionalFlag(lua["EnableIndentation"]);
@@ -201,7 +199,13 @@ void LanguageDefinition::readScript() {
         const LuaKeyPath entry = keywordsVar[LuaValue(i)];
         if (isNil(entry))
             break;
-        const int classIndex = classIndexFor(entry[LuaValue("Id")].read().toInt(), "kw");
+        const int id = entry[LuaValue("Id")].read().toInt();
+        // Class names are "kw" and one letter; they go into markup unescaped.
+        if (id < 1 || id > kMaxKeywordClass)
+            throw LuaBinding::LuaError("Keywords entry " + std::to_string(i) + ": Id " +
+                                       std::to_string(id) + " is outside 1 to " +
+                                       std::to_string(kMaxKeywordClass));
+        const int classIndex = classIndexFor(id, "kw");
         lastClass = classIndex;
         const LuaKeyPath list = entry[LuaValue("List")];
         if (!isNil(list)) {

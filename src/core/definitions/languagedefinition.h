@@ -181,6 +181,8 @@ public:
     /// Parameters set by OverrideParam; never emptied.
     static std::map<std::string, std::string> overrideParams;
 
+    // Highest keyword class id: classes are named "kw" and a letter.
+    static constexpr int kMaxKeywordClass = 26;
     /// Default expression texts of Identifiers, Digits and Strings.Escape.
     static const std::string defaultIdentifierPattern;
     static const std::string defaultNumberPattern;

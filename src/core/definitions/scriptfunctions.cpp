@@ -50,6 +50,11 @@ int intArgument(lua_State* L, int index) {
     return static_cast<int>(n);
 }
 
+// True for a keyword class index a definition can have (1 to 26).
+bool validKeywordClass(int classIndex) {
+    return classIndex >= 1 && classIndex <= LanguageDefinition::kMaxKeywordClass;
+}
+
 // Pushes the boolean answer of a script function; returns the result count.
 int answer(lua_State* L, bool value) {
     lua_pushboolean(L, value ? 1 : 0);
@@ -118,7 +123,7 @@ int AddKeyword(lua_State* L) {
     const int classIndex = intArgument(L, 2);
     LanguageDefinition* definition = definitionOfInterpreter(L);
     bool ok = false;
-    if (keyword && definition)
+    if (keyword && definition && validKeywordClass(classIndex))
         ok = guarded([&] { definition->insertKeyword(classIndex, std::string(keyword)); });
     return answer(L, ok);
 }
@@ -141,7 +146,7 @@ int AddPersistentState(lua_State* L) {
         const char* keyword = textArgument(L, 1);
         const int classIndex = intArgument(L, 2);
         LanguageDefinition* definition = definitionOfInterpreter(L);
-        if (keyword && definition) {
+        if (keyword && definition && validKeywordClass(classIndex)) {
             ok = guarded([&] {
                 const std::string text(keyword);
                 if (!definition->hasKeyword(text)) {

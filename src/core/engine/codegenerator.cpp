@@ -101,6 +101,7 @@ CodeGenerator::CodeGenerator(int outputType)
       previousLineLastChar(0),
       reformattingOn(false),
       syntaxAllowsReformatting(false),
+      linesFromFormatter(false),
       validateInput(false),
       numberWrappedLines(true),
       stateHookReturnedValues(false),
@@ -242,7 +243,7 @@ void CodeGenerator::resetPersistentSyntaxState() {
 
 void CodeGenerator::setLineNumbering(bool on, int firstNumber) {
   showLineNumbers = on;
-  lineNumberOffset = firstNumber - 1;
+  lineNumberOffset = static_cast<long long>(firstNumber) - 1;
 }
 
 std::string CodeGenerator::fontName() const {
@@ -268,6 +269,7 @@ void CodeGenerator::setDocumentTitle(const std::string& title) {
 void CodeGenerator::setOutputEncoding(const std::string& name) {
   encoding = name;
   encodingIsUtf8 = (name == "utf-8");
+  wrapper.setUtf8(encodingIsUtf8);
 }
 
 void CodeGenerator::setFirstLine(int lineToStart) {

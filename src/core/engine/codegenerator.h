@@ -183,6 +183,11 @@ class CodeGenerator {
   void setEmbedStyle(bool on) { embedStyle = on; }
   // 0 always end with the newline string, 1 never, 2 unless no line was read.
   void setTrailingNewlineMode(int mode) { trailingNewlineMode = mode; }
+  // Most bytes a conversion reads from its input stream; negative for no
+  // limit. Reading stops at the limit and inputTooBig() answers true.
+  void setMaxInputSize(long long bytes) { maxInputBytes = bytes; }
+  // True when the last conversion stopped at the input size limit.
+  bool inputTooBig() const { return inputLimitReached; }
   void setStyleIncludeFile(const std::string& path) { styleIncludeFile = path; }
   void setStyleFileName(const std::string& name) { styleFile = name; }
   std::string styleFileName() const { return styleFile; }
@@ -341,6 +346,9 @@ class CodeGenerator {
   // Reads the next input line (from the formatter when reformatting). True
   // when there is no further line. A CR before the LF delimiter is dropped.
   bool readInputLine(std::string& text);
+  // Reads one line within the input size limit; false when nothing could
+  // be read.
+  bool readBoundedLine(std::string& text);
   // The oldest look-ahead line, else a newly read one. True at the end (the
   // text is then left as it was).
   bool takeLookaheadLine(std::string& text);
@@ -422,7 +430,7 @@ class CodeGenerator {
   std::string line;                     // 22: current line, without its delimiter
   std::string leadingColumnPrefix;      // 23: unparsed leading columns of the line
   std::uint32_t lineNumber;             // 24: lines delivered so far
-  int lineNumberOffset;                 // 25: first line number - 1
+  long long lineNumberOffset;           // 25: first line number - 1
   int currentState;                     // 26: 100 = no state tag open
   int currentKeywordClass;              // 27: 0 = none
   std::string pendingText;              // 28: written before the next token
@@ -458,6 +466,10 @@ class CodeGenerator {
   std::unique_ptr<astyle::ASSourceIterator> formatterInput;  // 58: the stream iterator
   bool reformattingOn;                  // 59: reformatting on
   bool syntaxAllowsReformatting;        //     copied from the current definition
+  bool linesFromFormatter;              //     this document's lines come from the formatter
+  long long maxInputBytes = -1;         //     input size limit, negative for none
+  long long inputBytesLeft = -1;        //     bytes the conversion may still read
+  bool inputLimitReached = false;       //     reading stopped at the limit
   bool validateInput;                   //     binary-input check
   bool numberWrappedLines;              //     continuation lines get numbers (true)
   bool stateHookReturnedValues;         //     the last OnStateChange returned values
@@ -483,11 +495,17 @@ class CodeGenerator {
 
   // ---- token scanner and state handlers (tokenscanner.cpp, statehandlers.cpp) ----
 
-  // 72: match table of the current line, 1-based column -> match.
-  MatchTable regexMatches;
+  // 72: match tables of the current line, 1-based column -> match.
+  MatchTableCache regexMatches;
 
-  // Rebuilds the match table for lineText; rules of excludedState are skipped.
+  // Rebuilds the match table for lineText, a new line; rules of
+  // excludedState are skipped.
   void findRegexMatches(const std::string& lineText, int excludedState);
+  // The match table of the current line for the current definition, built
+  // once per line and key.
+  void rematchCurrentLine(int excludedState);
+  // Selects (and builds when new) the table of lineText and excludedState.
+  void matchLine(const std::string& lineText, int excludedState);
   // The next token kind (a state, SYNTAX_ERROR, LINE_END, INPUT_END,
   // WHITESPACE or TEST_MARKER); the token text is in tokenBuffer.
   int scanToken(int contextState);
@@ -588,6 +606,11 @@ class CodeGenerator {
   std::string caseBuffer;                        // reused text of case conversions
   std::uint64_t linesScanned = 0;                // LINE_END tokens scanned, never reset
   std::uint64_t nestedSwitchArmedAt = 0;         // linesScanned when the switch was armed
+  // The token whose state change the hook last rejected with a retry
+  // state: the next answer for it at the same place is final.
+  std::uint64_t rejectedLine = ~std::uint64_t(0);  // linesScanned of its line
+  long long rejectedColumn = 0;                   // its start column
+  std::string rejectedToken;
   // The large stack the token loop runs on (type known to statehandlers.cpp
   // only); made at the first document, unmapped with the generator.
   std::shared_ptr<void> conversionStack;

@@ -115,6 +115,9 @@ bool isRegularFile(const std::string& path) {
 void CodeGenerator::resetForConversion() {
   lookaheadLines.clear();
   inputEnded = false;
+  inputBytesLeft = maxInputBytes;
+  inputLimitReached = false;
+  rejectedLine = ~std::uint64_t(0);
   column = 0;
   lineNumber = 0;
   line.clear();
@@ -336,7 +339,7 @@ void CodeGenerator::emitLineStart(bool withBreak) {
     LuaBinding::LuaValueList values = callLineDecorator(lineBegin);
     if (values.size() != 1) return;
     if (currentSyntax->takeParamsChanged()) applyOverrideParams();
-    pendingText += values[0].toString();
+    if (!values[0].isNil()) pendingText += values[0].toString();
   };
 
   if (withBreak) {
@@ -421,9 +424,32 @@ bool CodeGenerator::decodeUnicodeInput() {
   }
 
   std::string payload = taken.substr(found->length);
-  payload.append(std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>());
-  auto decoded = std::make_unique<std::istringstream>(
-      utf16Or32ToUtf8(payload, found->unitSize, found->bigEndian));
+  bool tooBig = false;
+  if (inputBytesLeft < 0) {
+    payload.append(std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>());
+  } else {
+    // Read within the size limit, counted in bytes as read, and one byte
+    // more to see whether the input goes on.
+    const long long room = std::max<long long>(inputBytesLeft - static_cast<long long>(taken.size()), 0);
+    std::string rest;
+    std::streambuf* source = in->rdbuf();
+    char chunk[65536];
+    std::streamsize got = 0;
+    while (source && static_cast<long long>(rest.size()) <= room &&
+           (got = source->sgetn(chunk, sizeof chunk)) > 0) {
+      rest.append(chunk, static_cast<std::size_t>(got));
+    }
+    tooBig = static_cast<long long>(rest.size()) > room ||
+             static_cast<long long>(taken.size()) > inputBytesLeft;
+    if (tooBig) rest.resize(static_cast<std::size_t>(room));
+    payload += rest;
+  }
+  std::string text = utf16Or32ToUtf8(payload, found->unitSize, found->bigEndian);
+  // The decoded text is read whole; when the input went on beyond the limit,
+  // one more byte makes the reader meet the limit there.
+  inputBytesLeft = tooBig ? static_cast<long long>(text.size()) : -1;
+  if (tooBig) text += '\n';
+  auto decoded = std::make_unique<std::istringstream>(std::move(text));
   in = decoded.get();
   replacedInput = std::move(decoded);
   replacedInputBuffer.reset();

@@ -34,17 +34,43 @@ bool CodeGenerator::atEndOfInput(int lastChar) {
 }
 
 bool CodeGenerator::readInputLine(std::string& text) {
-  // The formatter reads only once a conversion gave it its input.
-  if (syntaxAllowsReformatting && reformattingOn && formatter && formatterInput) {
+  if (linesFromFormatter) {
     if (!formatter->hasMoreLines()) return true;
     text = formatter->nextLine();
     return false;
   }
-  if (atEndOfInput()) return true;
-  if (!std::getline(*in, text, lineDelimiter)) return true;
+  if (inputLimitReached || atEndOfInput()) return true;
+  if (inputBytesLeft >= 0) {
+    if (!readBoundedLine(text)) return true;
+  } else if (!std::getline(*in, text, lineDelimiter)) {
+    return true;
+  }
   // A CR before the LF belongs to the line end.
   if (lineDelimiter == '\n' && !text.empty() && text.back() == '\r') text.pop_back();
   return false;
+}
+
+bool CodeGenerator::readBoundedLine(std::string& text) {
+  text.clear();
+  std::streambuf* buffer = in->rdbuf();
+  bool taken = false;
+  while (true) {
+    const int c = buffer ? buffer->sgetc() : std::char_traits<char>::eof();
+    if (c == std::char_traits<char>::eof()) {
+      in->setstate(std::ios_base::eofbit);
+      break;
+    }
+    if (inputBytesLeft <= 0) {
+      inputLimitReached = true;
+      break;
+    }
+    buffer->sbumpc();
+    --inputBytesLeft;
+    taken = true;
+    if (static_cast<char>(c) == lineDelimiter) break;
+    text.push_back(static_cast<char>(c));
+  }
+  return taken;
 }
 
 bool CodeGenerator::takeLookaheadLine(std::string& text) {

@@ -47,9 +47,62 @@ std::size_t lastBreakAfter(const std::string& text, std::size_t after, std::size
   return npos;
 }
 
+// True for a UTF-8 continuation byte (10xxxxxx).
+bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The code point of the UTF-8 sequence at index (size bytes long); 0xFFFD
+// for a malformed one.
+char32_t decodeAt(const std::string& text, std::size_t index, std::size_t size) {
+  const auto lead = static_cast<unsigned char>(text[index]);
+  if (size == 1) return lead < 0x80 ? lead : 0xFFFD;
+  if (size > 4 || (lead & 0xC0) != 0xC0) return 0xFFFD;
+  char32_t value = lead & (0x7Fu >> size);
+  for (std::size_t i = 1; i < size; ++i)
+    value = (value << 6) | (static_cast<unsigned char>(text[index + i]) & 0x3F);
+  return value;
+}
+
+// Columns a character takes: 2 for East Asian wide and full-width ones, else 1.
+unsigned characterWidth(char32_t c) {
+  static const struct {
+    char32_t first, last;
+  } kWide[] = {
+      {0x1100, 0x115F},   {0x231A, 0x231B},   {0x2329, 0x232A},   {0x2E80, 0x303E},
+      {0x3041, 0x33FF},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},
+      {0xA960, 0xA97F},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE10, 0xFE19},
+      {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x1F300, 0x1F64F},
+      {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
+  };
+  if (c < 0x1100) return 1;
+  for (const auto& range : kWide) {
+    if (c >= range.first && c <= range.last) return 2;
+  }
+  return 1;
+}
+
 }  // namespace
 
 LineWrapper::LineWrapper() = default;
+
+std::size_t LineWrapper::characterSize(std::size_t index) const {
+  if (!utf8_) return 1;
+  std::size_t end = index + 1;
+  while (end < currentLine_.size() && isContinuationByte(currentLine_[end])) ++end;
+  return end - index;
+}
+
+void LineWrapper::measureColumns() {
+  const std::string& line = currentLine_;
+  columns_.assign(line.size() + 1, 0);
+  std::uint64_t column = 0;
+  for (std::size_t i = 0; i < line.size();) {
+    const std::size_t size = characterSize(i);
+    for (std::size_t j = 0; j < size; ++j) columns_[i + j] = column;
+    column += characterWidth(decodeAt(line, i, size));
+    i += size;
+  }
+  columns_[line.size()] = column;
+}
 
 void LineWrapper::setMaxLineLength(unsigned length) { maxLineLength_ = length; }
 
@@ -70,11 +123,22 @@ void LineWrapper::expandTabs() {
   if (currentLine_.find('\t') == npos) return;
   std::string expanded;
   expanded.reserve(currentLine_.size() + currentLine_.size() / 2);
-  for (char c : currentLine_) {
+  std::uint64_t column = 0;  // of the text expanded so far
+  for (std::size_t i = 0; i < currentLine_.size(); ++i) {
+    const char c = currentLine_[i];
     if (c == '\t') {
-      expanded.append(tabWidth_ - expanded.size() % tabWidth_, ' ');
+      const std::size_t blanks = tabWidth_ - column % tabWidth_;
+      expanded.append(blanks, ' ');
+      column += blanks;
     } else {
       expanded += c;
+      if (!utf8_) {
+        ++column;
+      } else if (!isContinuationByte(c)) {
+        std::size_t size = 1;
+        while (i + size < currentLine_.size() && isContinuationByte(currentLine_[i + size])) ++size;
+        column += characterWidth(decodeAt(currentLine_, i, size));
+      }
     }
   }
   currentLine_ = std::move(expanded);
@@ -84,6 +148,7 @@ void LineWrapper::feedLine(std::string line) {
   currentLine_ = std::move(line);
   if (replaceTabs_ && tabWidth_ > 0) expandTabs();
   if (enabled_) {
+    if (utf8_) measureColumns();
     indentPrefix_.clear();
     position_ = 0;
     indentPosition_ = -1;
@@ -103,19 +168,20 @@ std::string LineWrapper::nextSegment() {
   const std::size_t size = line.size();
   const std::uint64_t maxLength = maxLineLength_;
 
-  if (position_ == 0 && size > maxLength) {
+  if (position_ == 0 && columnAt(size) > maxLength) {
     // First segment of a long line: find where the line's own text starts.
     if (indentContinuation_) {
       const auto found = line.find_first_of(wrapIndentChars);
       indentPosition_ = found == npos ? -1 : static_cast<long long>(found);
     }
+    // From here on the indent position is a column, not an index.
     std::size_t searchStart = 0;
-    if (indentPosition_ != -1 && static_cast<std::uint64_t>(indentPosition_) <= maxLength) {
+    if (indentPosition_ != -1 && columnAt(static_cast<std::size_t>(indentPosition_)) <= maxLength) {
       indentPending_ = true;
       searchStart = static_cast<std::size_t>(indentPosition_) + 1;
     }
     std::size_t first = firstNonBlank(line, searchStart);
-    if (searchStart > 0 && (first == npos || first > maxLength)) {
+    if (searchStart > 0 && (first == npos || columnAt(first) > maxLength)) {
       // Aligning after the indent character would drop the text before the
       // continuation: wrap this line without indentation instead. The indent
       // character itself is within the limit, so first is too.
@@ -126,9 +192,9 @@ std::string LineWrapper::nextSegment() {
       moreSegments_ = false;
       return std::string();
     }
-    indentPosition_ = static_cast<long long>(first);
+    indentPosition_ = static_cast<long long>(columnAt(first));
     position_ = first;
-    if (first > maxLength) {
+    if (columnAt(first) > maxLength) {
       // Indentation longer than the limit: the text follows unindented.
       indentPosition_ = 0;
       return std::string();
@@ -150,21 +216,31 @@ std::string LineWrapper::nextSegment() {
     width = indent > maxLength ? 0 : maxLength - indent;
   }
 
-  if (size - position_ < width) {
+  const std::uint64_t startColumn = columnAt(position_);
+  if (columnAt(size) - startColumn < width) {
     moreSegments_ = false;
     if (position_ == 0) return line;
     return indentPrefix_ + line.substr(position_);
   }
 
-  // Here position_ + width <= size.
-  const std::size_t limit = position_ + static_cast<std::size_t>(width);
+  // The last character that ends within the width and one column more
+  // (a segment holds up to the limit plus its break character).
+  std::size_t limit = position_ + static_cast<std::size_t>(width);
+  if (utf8_) {
+    limit = position_;
+    for (std::size_t next = limit + characterSize(limit); next < size; next += characterSize(next)) {
+      if (columnAt(next + characterSize(next)) > startColumn + width + 1) break;
+      limit = next;
+    }
+  }
   std::size_t breakAt = lastBreakAfter(line, position_, limit);
   if (breakAt == npos) breakAt = limit;
+  const std::size_t segmentEnd = breakAt + characterSize(breakAt);
 
   std::string segment = indentPrefix_;
-  segment.append(line, position_, breakAt - position_ + 1);
+  segment.append(line, position_, segmentEnd - position_);
 
-  const std::size_t resume = firstNonBlank(line, breakAt + 1);
+  const std::size_t resume = firstNonBlank(line, segmentEnd);
   if (resume == npos) {
     position_ = size;
     moreSegments_ = false;

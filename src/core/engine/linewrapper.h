@@ -3,7 +3,9 @@
 #ifndef SORVANE_ENGINE_LINEWRAPPER_H
 #define SORVANE_ENGINE_LINEWRAPPER_H
 
+#include <cstdint>
 #include <set>
+#include <vector>
 #include <string>
 
 namespace sorvane {
@@ -25,6 +27,10 @@ class LineWrapper {
   void setEnabled(bool on);
   // Switches tab replacement on or off.
   void setReplaceTabs(bool on);
+  // With UTF-8 on, segments end on character boundaries, and widths and tab
+  // stops count characters (East Asian wide ones as two columns); else
+  // every byte is one column.
+  void setUtf8(bool on) { utf8_ = on; }
 
   // Current settings.
   unsigned maxLineLength() const { return maxLineLength_; }
@@ -59,6 +65,13 @@ class LineWrapper {
  private:
   // Replaces the tabs of currentLine_ by spaces up to the next tab stop.
   void expandTabs();
+  // Fills columns_ for currentLine_ (UTF-8 only).
+  void measureColumns();
+  // Display column at which the byte at index starts (index may be the
+  // line's size: its whole width).
+  std::uint64_t columnAt(std::size_t index) const { return utf8_ ? columns_[index] : index; }
+  // Number of bytes of the character that starts at index.
+  std::size_t characterSize(std::size_t index) const;
 
   unsigned maxLineLength_ = 80;
   std::string currentLine_;
@@ -72,6 +85,8 @@ class LineWrapper {
   bool indentPending_ = false;
   bool enabled_ = false;
   bool replaceTabs_ = false;
+  bool utf8_ = false;
+  std::vector<std::uint64_t> columns_;  // UTF-8: column of each byte, then the width
 };
 
 }  // namespace sorvane

@@ -97,6 +97,7 @@ bool CodeGenerator::enableReformatting(const std::string& scheme) {
 }
 
 void CodeGenerator::prepareReformatter() {
+  linesFromFormatter = false;
   if (!formatter) return;
 
   // The mode goes first: the formatter builds its keyword tables for the
@@ -114,6 +115,10 @@ void CodeGenerator::prepareReformatter() {
   formatter->init(iterator.get());
   // The previous iterator goes only now that the formatter has let it go.
   formatterInput = std::move(iterator);
+  // Chosen once per document: a nested definition switched to later must
+  // not send the reader to the raw stream while the formatter holds lines
+  // it read ahead.
+  linesFromFormatter = syntaxAllowsReformatting && reformattingOn;
 }
 
 }  // namespace sorvane

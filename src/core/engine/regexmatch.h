@@ -42,6 +42,53 @@ class MatchTable {
   std::vector<std::pair<int, RegexMatch>> entries_;
 };
 
+// What a line's match table was computed from, besides the line itself.
+struct MatchTableKey {
+  const void* definition = nullptr;  // the language definition
+  const void* firstRule = nullptr;   // its first rule (exit rules go in front)
+  std::size_t ruleCount = 0;
+  int excludedState = 0;
+
+  bool operator==(const MatchTableKey& other) const {
+    return definition == other.definition && firstRule == other.firstRule &&
+           ruleCount == other.ruleCount && excludedState == other.excludedState;
+  }
+};
+
+// The match tables of the current line, one per key. Switching between
+// languages on one line (a section that is entered and left many times)
+// then reuses the tables built for that line instead of matching the
+// whole line again at every switch.
+class MatchTableCache {
+ public:
+  // Forgets every table: a new line starts.
+  void newLine() { used_ = 0; }
+  // Makes the table of key current; true when it must be built (it is
+  // then empty), false when it already holds the line's matches.
+  bool select(const MatchTableKey& key);
+  // Number of tables built so far.
+  unsigned long long buildCount() const { return builds_; }
+  // Reads of the current table.
+  bool empty() const { return current().empty(); }
+  std::size_t size() const { return current().size(); }
+  const RegexMatch* find(long long column) const { return current().find(column); }
+  MatchTable& current() { return tables_[current_].table; }
+  const MatchTable& current() const { return tables_[current_].table; }
+
+ private:
+  struct Slot {
+    MatchTableKey key;
+    MatchTable table;
+    unsigned long long lastUse = 0;
+  };
+  static constexpr std::size_t kSlots = 6;
+  Slot tables_[kSlots];
+  std::size_t used_ = 0;     // slots holding a table of the current line
+  std::size_t current_ = 0;  // the slot in use
+  unsigned long long clock_ = 0;
+  unsigned long long builds_ = 0;
+};
+
 }  // namespace sorvane
 
 #endif  // SORVANE_ENGINE_REGEXMATCH_H

@@ -156,6 +156,10 @@ int CodeGenerator::checkStateChange(int newState, int oldState) {
   if (currentSyntax->takeParamsChanged()) applyOverrideParams();
 
   const int state = results[0].toInt();
+  const long long startColumn = tokenStartColumn(column, tokenLength);
+  const bool repeated = rejectedLine == linesScanned && rejectedColumn == startColumn &&
+                        rejectedToken == tokenBuffer;
+  rejectedLine = ~std::uint64_t(0);
   if (state != SV_REJECT) return hookState(state);
 
   if (results.size() == 1) {
@@ -168,8 +172,14 @@ int CodeGenerator::checkStateChange(int newState, int oldState) {
     return oldState;
   }
 
-  // The whole token is read again, in the state the hook names.
+  // The whole token is read again, in the state the hook names; a second
+  // rejection of the same token there keeps it in that state, so the
+  // scanner always moves on.
   const int retryState = hookState(results[1].toInt());
+  if (repeated) return retryState;
+  rejectedLine = linesScanned;
+  rejectedColumn = startColumn;
+  rejectedToken = tokenBuffer;
   column = column >= tokenLength ? column - static_cast<std::uint32_t>(tokenLength) : 0;
   tokenBuffer.clear();
   return retryState;

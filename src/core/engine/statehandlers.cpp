@@ -17,6 +17,21 @@
 #include "generators/markuptext.h"
 #include "generators/terminaltext.h"
 
+// AddressSanitizer keeps its own record of the stack in use; a switch to
+// the conversion stack it does not know about makes every unwind through
+// that stack look like an overflow.
+#if defined(__SANITIZE_ADDRESS__)
+#define SV_ASAN_FIBERS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SV_ASAN_FIBERS 1
+#endif
+#endif
+#ifdef SV_ASAN_FIBERS
+#include <dlfcn.h>
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace sorvane {
 
 namespace {
@@ -81,7 +96,14 @@ class ConversionStack {
     error_ = nullptr;
     active_ = true;
     running() = this;
-    const int switched = swapcontext(&caller_, &callee_);
+#ifdef SV_ASAN_FIBERS
+    void* fakeStack = nullptr;
+    __sanitizer_start_switch_fiber(&fakeStack, base_ + guard_, size_ - guard_);
+#endif
+    const int switched = switchContext(&caller_, &callee_);
+#ifdef SV_ASAN_FIBERS
+    __sanitizer_finish_switch_fiber(fakeStack, nullptr, nullptr);
+#endif
     active_ = false;
     running() = nullptr;
     if (switched != 0) {
@@ -107,6 +129,22 @@ class ConversionStack {
     return getcontext(context) == 0;
   }
 
+  // swapcontext; with AddressSanitizer the C library's own, since the
+  // sanitizer's wrapper warns in every process and the switch is announced
+  // to it by the fiber calls around it.
+  static int switchContext(ucontext_t* from, const ucontext_t* to) {
+#ifdef SV_ASAN_FIBERS
+    using Swap = int (*)(ucontext_t*, const ucontext_t*);
+    static const Swap real = [] {
+      void* libc = dlopen("libc.so.6", RTLD_NOW | RTLD_NOLOAD);
+      return libc ? reinterpret_cast<Swap>(dlsym(libc, "swapcontext")) : nullptr;
+    }();
+    if (real)
+      return real(from, to);
+#endif
+    return swapcontext(from, to);
+  }
+
   // The stack whose run() is switching in this thread.
   static ConversionStack*& running() {
     thread_local ConversionStack* current = nullptr;
@@ -116,11 +154,20 @@ class ConversionStack {
   // First function on the stack; returning resumes the caller (uc_link).
   static void entry() {
     ConversionStack* self = running();
+#ifdef SV_ASAN_FIBERS
+    const void* callerBottom = nullptr;
+    std::size_t callerSize = 0;
+    __sanitizer_finish_switch_fiber(nullptr, &callerBottom, &callerSize);
+#endif
     try {
       (*self->work_)();
     } catch (...) {
       self->error_ = std::current_exception();
     }
+#ifdef SV_ASAN_FIBERS
+    // This stack's frames end here: no fake stack is kept for it.
+    __sanitizer_start_switch_fiber(nullptr, callerBottom, callerSize);
+#endif
   }
 
   char* base_;
@@ -266,7 +313,7 @@ void CodeGenerator::tokenLoop() {
 
   if (currentSyntax && currentSyntax->decorateLineEnd()) {
     const LuaBinding::LuaValueList values = callLineDecorator(false);
-    if (values.size() == 1) {
+    if (values.size() == 1 && !values[0].isNil()) {
       const std::string& text = values[0].toString();
       put(*out, text);
     }
@@ -632,7 +679,8 @@ void CodeGenerator::emitToken(bool flushFirst, int caseMode) {
   }
   if (currentSyntax && currentSyntax->decorate()) {
     const LuaBinding::LuaValueList values = callTokenDecorator(*text);
-    if (values.size() == 1) {
+    // nil (as "return map[token]" gives for most tokens) is no decoration.
+    if (values.size() == 1 && !values[0].isNil()) {
       const std::string& decorated = values[0].toString();
       if (!decorated.empty())
         releaseOpenTag();

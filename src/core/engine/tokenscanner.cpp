@@ -30,6 +30,32 @@ const RegexMatch* MatchTable::find(long long column) const {
   return slot == 0 ? nullptr : &entries_[slot - 1].second;
 }
 
+bool MatchTableCache::select(const MatchTableKey& key) {
+  ++clock_;
+  for (std::size_t i = 0; i < used_; ++i) {
+    if (tables_[i].key == key) {
+      current_ = i;
+      tables_[i].lastUse = clock_;
+      return false;
+    }
+  }
+  std::size_t slot = used_;
+  if (used_ < kSlots) {
+    ++used_;
+  } else {
+    slot = 0;
+    for (std::size_t i = 1; i < kSlots; ++i)
+      if (tables_[i].lastUse < tables_[slot].lastUse)
+        slot = i;
+  }
+  ++builds_;
+  current_ = slot;
+  tables_[slot].key = key;
+  tables_[slot].lastUse = clock_;
+  tables_[slot].table.clear();
+  return true;
+}
+
 RegexMatch& MatchTable::entryAt(int column, bool& inserted) {
   const std::size_t key = static_cast<std::size_t>(column < 0 ? 0 : column);
   if (key >= slotOf_.size())
@@ -83,9 +109,23 @@ bool isBlankOrTab(unsigned char c) { return c == ' ' || c == '\t'; }
 // ---- matching a line ----
 
 void CodeGenerator::findRegexMatches(const std::string& lineText, int excludedState) {
-  regexMatches.clear();
-  if (!currentSyntax)
+  regexMatches.newLine();
+  matchLine(lineText, excludedState);
+}
+
+void CodeGenerator::rematchCurrentLine(int excludedState) { matchLine(line, excludedState); }
+
+void CodeGenerator::matchLine(const std::string& lineText, int excludedState) {
+  MatchTableKey key;
+  key.excludedState = excludedState;
+  if (currentSyntax) {
+    key.definition = currentSyntax;
+    key.ruleCount = currentSyntax->rules().size();
+    key.firstRule = key.ruleCount != 0 ? currentSyntax->rules().front().get() : nullptr;
+  }
+  if (!regexMatches.select(key) || !currentSyntax)
     return;
+  MatchTable& table = regexMatches.current();
   xp::smatch& what = reusedMatch();
   const LineIter lineBegin = lineText.begin();
   bool stopped = false;
@@ -112,7 +152,7 @@ void CodeGenerator::findRegexMatches(const std::string& lineText, int excludedSt
         matchLength = static_cast<unsigned>(m[index].length());
       }
       bool inserted = false;
-      RegexMatch& entry = regexMatches.entryAt(matchColumn, inserted);
+      RegexMatch& entry = table.entryAt(matchColumn, inserted);
       // At one column the longest match wins; among equal lengths the rule
       // listed first keeps the column.
       if (inserted || (took && entry.length < matchLength)) {
@@ -173,7 +213,7 @@ int CodeGenerator::scanToken(int contextState) {
     const bool laterLine = nestedSwitchLine != -1 && linesScanned > nestedSwitchArmedAt;
     if (columnReached || laterLine) {
       enterNestedSyntax(nestedSyntaxPath);
-      findRegexMatches(line, SV_UNKNOWN);
+      rematchCurrentLine(SV_UNKNOWN);
       nestedSwitchColumn = -1;
       nestedSwitchLine = -1;
     }
@@ -235,7 +275,7 @@ int CodeGenerator::scanToken(int contextState) {
       }
       // The delimiter itself is scanned by the host's other rules (the
       // entry is gone after this).
-      findRegexMatches(line, SV_EMBEDDED_CODE_BEGIN);
+      rematchCurrentLine(SV_EMBEDDED_CODE_BEGIN);
       column = startColumn;
       continue;
     }
@@ -285,6 +325,9 @@ bool CodeGenerator::enterNestedSyntax(const std::string& nestedPath) {
 bool CodeGenerator::handleEmbeddedEnd(int state) {
   openKeywordState(1);
   currentState = SV_KEYWORD;
+  // The delimiter closes with the tag of the tables that opened it: the
+  // definition switched to below may have other keyword classes, or none.
+  const std::string closing = closeTagAt(SV_KEYWORD);
   // One exit leaves one section: the stack is popped once, whatever
   // whitespace follows the delimiter.
   if (state == SV_EMBEDDED_CODE_END) {
@@ -292,7 +335,7 @@ bool CodeGenerator::handleEmbeddedEnd(int state) {
       nestedSyntaxStack.pop_back();
     if (!nestedSyntaxStack.empty())
       loadSyntax(nestedSyntaxStack.back(), true);
-    findRegexMatches(line, SV_EMBEDDED_CODE_BEGIN);
+    rematchCurrentLine(SV_EMBEDDED_CODE_BEGIN);
   }
   bool ended = false;
   int kind = -1;
@@ -311,7 +354,9 @@ bool CodeGenerator::handleEmbeddedEnd(int state) {
       emitLineStart(true);
     break;
   }
-  closeState(SV_KEYWORD);
+  *out << closing;
+  flushPending(2);
+  currentState = SV_UNKNOWN;
   return ended;
 }
 

@@ -79,19 +79,19 @@ TEST(CliOptionsTest, SignedNumberValues) {
     int expected;
   };
   const std::vector<Case> cases = {
+      {{"-J", "12px"}, &CliOptions::lineLength, 12},
+      {{"-J", " \t7"}, &CliOptions::lineLength, 7},
+      {{"-J", "+7"}, &CliOptions::lineLength, 7},
+      {{"-Jabc"}, &CliOptions::lineLength, 0},
+      {{"-J", " "}, &CliOptions::lineLength, 0},
+      {{"--line-length", ""}, &CliOptions::lineLength, 80},  // empty: unchanged
+      {{"-J", "99999999999"}, &CliOptions::lineLength, INT_MAX},
+      {{"-J", "-99999999999"}, &CliOptions::lineLength, INT_MIN},
+      {{"-J", "-2147483648"}, &CliOptions::lineLength, INT_MIN},
+      {{"-J", "2147483648"}, &CliOptions::lineLength, INT_MAX},
+      {{"-J", "184467440737095516160"}, &CliOptions::lineLength, INT_MAX},
       {{"-j", "12px"}, &CliOptions::lineNumberWidth, 12},
-      {{"-j", " \t7"}, &CliOptions::lineNumberWidth, 7},
-      {{"-j", "+7"}, &CliOptions::lineNumberWidth, 7},
-      {{"-jabc"}, &CliOptions::lineNumberWidth, 0},
-      {{"-j", " "}, &CliOptions::lineNumberWidth, 0},
-      {{"--line-number-length", ""}, &CliOptions::lineNumberWidth, 5},  // empty: unchanged
-      {{"-j", "99999999999"}, &CliOptions::lineNumberWidth, INT_MAX},
-      {{"-j", "-99999999999"}, &CliOptions::lineNumberWidth, INT_MIN},
-      {{"-j", "-2147483648"}, &CliOptions::lineNumberWidth, INT_MIN},
-      {{"-j", "2147483648"}, &CliOptions::lineNumberWidth, INT_MAX},
-      {{"-j", "184467440737095516160"}, &CliOptions::lineNumberWidth, INT_MAX},
       {{"-m", "0x10"}, &CliOptions::lineNumberStart, 0},
-      {{"-t", "-3"}, &CliOptions::tabWidth, -3},
       {{"-J", "40", "-J", "50"}, &CliOptions::lineLength, 50},
       {{"--ls-delay=250ms"}, &CliOptions::lsDelay, 250},
       {{"--tab=8"}, &CliOptions::tabWidth, 8},
@@ -112,6 +112,40 @@ TEST(CliOptionsTest, SignedNumberValues) {
                                       ? "sorvane: deprecated option 'tab' will be removed in v4.0 "
                                         "stable; valid alternatives: 'replace-tabs'\n"
                                       : "");
+  }
+}
+
+// Tab widths and line number widths beyond what a page can show are
+// refused with the range message; the value stays as it was.
+TEST(CliOptionsTest, WidthsOutsideTheirRange) {
+  struct Case {
+    Strings args;
+    int (CliOptions::*get)() const;
+    int expected;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {{"-t", "64"}, &CliOptions::tabWidth, 64, ""},
+      {{"-t", "0"}, &CliOptions::tabWidth, 0, ""},
+      {{"-t", "65"}, &CliOptions::tabWidth, 0, "sorvane: --replace-tabs must be between 1 and 64: 65\n"},
+      {{"-t", "2147483648"}, &CliOptions::tabWidth, 0,
+       "sorvane: --replace-tabs must be between 1 and 64: 2147483648\n"},
+      {{"-t", "8", "-t", "-3"}, &CliOptions::tabWidth, 8,
+       "sorvane: --replace-tabs must be between 1 and 64: -3\n"},
+      {{"-j", "20"}, &CliOptions::lineNumberWidth, 20, ""},
+      {{"-j", "1"}, &CliOptions::lineNumberWidth, 1, ""},
+      {{"-j", "0"}, &CliOptions::lineNumberWidth, 5,
+       "sorvane: --line-number-length must be between 1 and 20: 0\n"},
+      {{"-j", "21"}, &CliOptions::lineNumberWidth, 5,
+       "sorvane: --line-number-length must be between 1 and 20: 21\n"},
+      {{"-j", "-2147483648"}, &CliOptions::lineNumberWidth, 5,
+       "sorvane: --line-number-length must be between 1 and 20: -2147483648\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(label(c.args));
+    Parsed run(c.args);
+    EXPECT_EQ(((*run.options).*c.get)(), c.expected);
+    EXPECT_EQ(run.messages.str(), c.message);
   }
 }
 

@@ -82,6 +82,8 @@ TEST_F(DefinitionLoad, FailureResults) {
         {"runtime_error.lang", 3, "definition refused"},
         {"number_keyword.lang", 3, "Type mismatch: 'string' was expected but 'number' was found."},
         {"comment_without_block.lang", 3, "Type mismatch: 'boolean' was expected but 'nil' was found."},
+        {"keyword_id_27.lang", 3, "Keywords entry 2: Id 27 is outside 1 to 26"},
+        {"keyword_id_0.lang", 3, "Keywords entry 1: Id 0 is outside 1 to 26"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -339,6 +341,13 @@ TEST_F(DefinitionLoad, PlainStringsAndStrippedPatterns) {
     EXPECT_EQ(definition.keywordClassNames(), (std::vector<std::string>{"kwa", "kwb"}));
     EXPECT_EQ(definition.keywordClassCount(), 1);
     EXPECT_EQ(definition.keywordClassOf("end"), 1);
+}
+
+TEST_F(DefinitionLoad, GlobalsThatReferToThemselves) {
+    LanguageDefinition definition;
+    ASSERT_EQ(definition.load(fixture("self_referring_global.lang"), "", 0), 0)
+        << definition.luaErrorText();
+    EXPECT_EQ(definition.keywordClassOf("a"), 1);
 }
 
 TEST_F(DefinitionLoad, ClassIndexFor) {

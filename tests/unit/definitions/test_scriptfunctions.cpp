@@ -65,14 +65,16 @@ TEST_F(ScriptFunctions, AddKeywordArguments) {
     const std::vector<Case> cases = {
         {"AddKeyword('alpha', 2)", true, "alpha", 2},
         {"AddKeyword('trunc', 2.9)", true, "trunc", 2},
-        {"AddKeyword('negtrunc', -2.9)", true, "negtrunc", -2},
-        {"AddKeyword('word', 'abc')", true, "word", 0},
+        {"AddKeyword('negtrunc', -2.9)", false, nullptr, 0},
+        {"AddKeyword('word', 'abc')", false, nullptr, 0},
         {"AddKeyword('numtext', '7')", true, "numtext", 7},
         {"AddKeyword(12, 5)", true, "12", 5},
-        {"AddKeyword('big', 99)", true, "big", 99},  // no range check on classes
+        {"AddKeyword('last', 26)", true, "last", 26},
+        {"AddKeyword('big', 27)", false, nullptr, 0},  // classes are kwa to kwz
+        {"AddKeyword('zero', 0)", false, nullptr, 0},
         {"AddKeyword('cut\\0off', 4)", true, "cut", 4},
-        {"AddKeyword('huge', 1e300)", true, "huge", 2147483647},
-        {"AddKeyword('nan', 0/0)", true, "nan", 0},
+        {"AddKeyword('huge', 1e300)", false, nullptr, 0},
+        {"AddKeyword('nan', 0/0)", false, nullptr, 0},
         {"AddKeyword('three', 1, 2)", false, nullptr, 0},
         {"AddKeyword('one')", false, nullptr, 0},
         {"AddKeyword()", false, nullptr, 0},

@@ -259,3 +259,43 @@ TEST(EmbeddedLanguages, EnteringPushesHostAndPathOnce) {
 
 }  // namespace
 }  // namespace sorvane
+
+namespace sorvane {
+namespace {
+
+// A line that enters and leaves an embedded section many times is matched
+// once per definition and rule set, not again at every switch: the work
+// stays linear in the line's length.
+TEST(MatchTable, SwitchesWithinALineReuseTheirTables) {
+  std::string line;
+  for (int i = 0; i < 200; ++i)
+    line += "<< k >> ";
+  ScannerGenerator gen;
+  gen.load("selfnest.lang");
+  const unsigned long long before = gen.regexMatches.buildCount();
+  const std::string body = gen.convertString(line + "\n");
+  EXPECT_LE(gen.regexMatches.buildCount() - before, 8u);
+  // Every section was entered and left: each k and each exit is a keyword.
+  std::size_t keywords = 0;
+  for (std::size_t at = body.find("<kwa>"); at != std::string::npos; at = body.find("<kwa>", at + 1))
+    ++keywords;
+  EXPECT_EQ(keywords, 400u) << body.substr(0, 400);
+}
+
+// A fresh line always gets a fresh table, also for the same key.
+TEST(MatchTable, NewLineForgetsTheTables) {
+  MatchTableCache cache;
+  MatchTableKey key;
+  key.excludedState = SV_UNKNOWN;
+  EXPECT_TRUE(cache.select(key));
+  EXPECT_FALSE(cache.select(key));
+  key.excludedState = SV_EMBEDDED_CODE_BEGIN;
+  EXPECT_TRUE(cache.select(key));
+  cache.newLine();
+  key.excludedState = SV_UNKNOWN;
+  EXPECT_TRUE(cache.select(key));
+  EXPECT_EQ(cache.buildCount(), 3u);
+}
+
+}  // namespace
+}  // namespace sorvane

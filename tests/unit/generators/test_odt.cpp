@@ -160,16 +160,16 @@ TEST(OdtTags, TablesAndTextStyles) {
                   "/>\n</style:style>\n");
 }
 
-TEST(OdtTags, ClassNamesAreEscapedInAttributes) {
+TEST(OdtTags, KeywordIdsOutsideTheLettersAreRefused) {
   TempDir dir;
-  // Ids outside the letters give class names with any byte.
+  // Such ids would give class names with quotes and ampersands.
   const std::string definition = dir.write("odd.lang",
                                            "Description = \"odd\"\nKeywords = {\n"
                                            "  { Id = -62, List = { \"q\" } },\n"
                                            "  { Id = -58, List = { \"amp\" } },\n}\n");
-  const std::string document = convertText(ODT, "q amp", nullptr, definition);
-  EXPECT_NE(document.find(span("kw&quot;") + "q"), std::string::npos) << document;
-  EXPECT_NE(document.find(span("kw&amp;") + "amp"), std::string::npos) << document;
+  std::unique_ptr<CodeGenerator> odt = generatortest::makeGenerator(ODT, nullptr);
+  ASSERT_TRUE(odt);
+  EXPECT_EQ(odt->loadSyntax(definition), 3);
 }
 
 TEST(OdtHeader, DeclaredEncoding) {
@@ -361,7 +361,7 @@ TEST(OdtValidity, DocumentsAreWellFormed) {
   TempDir dir;
   const std::string odd = dir.write("odd.lang",
                                     "Description = \"odd\"\nKeywords = {\n"
-                                    "  { Id = -62, List = { \"q\" } },\n  { Id = -60, List = { \"lt\" } },\n}\n");
+                                    "  { Id = 1, List = { \"q\" } },\n  { Id = 26, List = { \"lt\" } },\n}\n");
   const generatortest::InputFile inputs[] = {
       {generatortest::awkwardInput(), kitDefinition()},
       {generatortest::awkwardInput(), generatortest::sourcePath("data/langDefs/c.lang")},

@@ -254,3 +254,81 @@ TEST(LineWrapper, NoCharacterIsLost) {
 
 }  // namespace
 }  // namespace sorvane
+
+namespace sorvane {
+namespace {
+
+// With UTF-8 on, no segment holds part of a character, widths count
+// characters (wide ones as two columns), and tab stops too.
+TEST(LineWrapperUtf8, SegmentsEndOnCharacters) {
+  const std::string e = "\xC3\xA9";          // é, two bytes, one column
+  const std::string wide = "\xE6\x97\xA5";   // 日, three bytes, two columns
+  struct Case {
+    const char* name;
+    std::string line;
+    unsigned maxLength;
+    Segments expected;
+  };
+  const Case cases[] = {
+      {"narrow", e + e + e + e + e + e + e + e, 4, {e + e + e + e + e, e + e + e}},
+      {"fits", e + e + e + e, 4, {e + e + e + e}},
+      {"wide", wide + wide + wide + wide + wide + wide, 4, {wide + wide, wide + wide, wide + wide}},
+      {"break after blank", e + e + " " + e + e + e + e, 4, {e + e + " ", e + e + e + e}},
+      {"ascii unchanged", "abcdefghij", 4, {"abcde", "fghij"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LineWrapper w = makeWrapper(c.maxLength, false);
+    w.setUtf8(true);
+    EXPECT_EQ(segmentsOf(w, c.line), c.expected);
+  }
+}
+
+TEST(LineWrapperUtf8, TabStopsCountColumns) {
+  struct Case {
+    bool utf8;
+    std::string line;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {true, "\xC3\xA9\tx", "\xC3\xA9   x"},
+      {false, "\xC3\xA9\tx", "\xC3\xA9  x"},
+      {true, "\xE6\x97\xA5\tx", "\xE6\x97\xA5  x"},
+      {true, "ab\xC3\xA9\xC3\xA9\tx", "ab\xC3\xA9\xC3\xA9    x"},
+  };
+  for (const Case& c : cases) {
+    LineWrapper w;
+    w.setReplaceTabs(true);
+    w.setTabWidth(4);
+    w.setUtf8(c.utf8);
+    w.feedLine(c.line);
+    EXPECT_EQ(w.nextSegment(), c.expected) << c.line;
+  }
+}
+
+// Indented wrapping aligns continuations by columns, not bytes.
+TEST(LineWrapperUtf8, IndentIsAColumnCount) {
+  const std::string e = "\xC3\xA9";
+  LineWrapper w = makeWrapper(8, true);
+  w.setUtf8(true);
+  EXPECT_EQ(segmentsOf(w, e + "(ab, cd, ef)"), (Segments{e + "(ab, cd,", "  ef)"}));
+}
+
+}  // namespace
+}  // namespace sorvane
+
+namespace sorvane {
+namespace {
+
+// Bytes that are no UTF-8 still come out whole, one column each at most.
+TEST(LineWrapperUtf8, MalformedBytesAreKept) {
+  const std::string line = std::string("a\x80\x80\xC3") + std::string(40, '\x80') + "bcdefgh";
+  LineWrapper w = makeWrapper(4, false);
+  w.setUtf8(true);
+  std::string joined;
+  for (const std::string& segment : segmentsOf(w, line)) joined += segment;
+  EXPECT_EQ(joined, line);
+}
+
+}  // namespace
+}  // namespace sorvane
