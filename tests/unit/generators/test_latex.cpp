@@ -546,7 +546,7 @@ TEST(LatexStyle, CachedUntilTheStylesChange) {
 TEST(LatexStyle, EveryKeywordClassOfTheDefinitionsHasAMacro) {
   TempDir dir;
   const std::string many = dir.write(
-      "many.lang", "Description=\"many\"\nKeywords={ {Id=1,List={\"aa\"}},{Id=7,List={\"gg\"}},{Id=30,List={\"zz\"}} }\n");
+      "many.lang", "Description=\"many\"\nKeywords={ {Id=1,List={\"aa\"}},{Id=7,List={\"gg\"}},{Id=26,List={\"zz\"}} }\n");
   std::unique_ptr<CodeGenerator> latex = makeGenerator(LATEX);
   ASSERT_TRUE(latex);
   ASSERT_EQ(latex->loadSyntax(generatortest::kitDefinition()), 0);
@@ -559,12 +559,12 @@ TEST(LatexStyle, EveryKeywordClassOfTheDefinitionsHasAMacro) {
   const std::string sheet = latex->buildStyleSheet();
   const std::string colour = "\\textcolor[rgb]{0.06,0.07,0.07}{#1}}\n";
   EXPECT_NE(sheet.find("\\newcommand{\\svkwg}[1]{" + colour), std::string::npos) << sheet;
-  EXPECT_NE(sheet.find("\\newcommand{\\svkwxho}[1]{" + colour), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("\\newcommand{\\svkwz}[1]{" + colour), std::string::npos) << sheet;
   EXPECT_EQ(occurrences(sheet, "{\\svkwa}"), 1u) << sheet;
   EXPECT_NE(sheet.find("{\\svkwc}"), std::string::npos) << sheet;
 
   const std::string doc = convertText(*latex, "aa gg zz\n", many);
-  EXPECT_NE(doc.find("\\svkwa{aa\\ }\\svkwg{gg\\ }\\svkwxho{zz}"), std::string::npos) << doc;
+  EXPECT_NE(doc.find("\\svkwa{aa\\ }\\svkwg{gg\\ }\\svkwz{zz}"), std::string::npos) << doc;
 }
 
 TEST(LatexStyle, KeywordFormatHintsReachTheEmbeddedStyle) {

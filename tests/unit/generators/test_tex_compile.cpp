@@ -109,10 +109,10 @@ TEST(TexTypesetting, DocumentsTypesetWithoutErrors) {
 
 // ---- printed text ----
 
-// A definition with keyword classes 1, 7 and 30, more than any theme names.
+// A definition with keyword classes 1, 7 and 26, more than any theme names.
 const char kManyClasses[] =
     "Description=\"many classes\"\n"
-    "Keywords={ {Id=1,List={\"aa\"}},{Id=7,List={\"gg\"}},{Id=30,List={\"zz\"}} }\n";
+    "Keywords={ {Id=1,List={\"aa\"}},{Id=7,List={\"gg\"}},{Id=26,List={\"zz\"}} }\n";
 
 // One document: the text converted with the options, and the text it must
 // print (blank runs compared as one blank, lines without trailing blanks).
