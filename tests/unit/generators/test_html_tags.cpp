@@ -51,26 +51,34 @@ TEST(HtmlConstruction, FormatStringsAndDefaults) {
 
 // ---- escapes ----
 
-std::string htmlEscapeOf(unsigned char c) {
-  switch (c) {
-    case '"': return "&quot;";
-    case '&': return "&amp;";
-    case '\'': return "&#39;";
-    case '<': return "&lt;";
-    case '>': return "&gt;";
-    case '@': return "&#64;";
-    default:
-      // No control byte below 32 but tab, line feed and carriage return.
-      if (c < 32 && c != '\t' && c != '\n' && c != '\r') return std::string();
-      return std::string(1, static_cast<char>(c));
-  }
+// The bytes that HTML writes other than as themselves.
+const struct {
+  unsigned char c;
+  const char* text;
+} kHtmlEscapes[] = {
+    {'"', "&quot;"}, {'&', "&amp;"}, {'\'', "&#39;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'@', "&#64;"},
+    {0x00, ""},      {0x01, ""},     {0x02, ""},      {0x03, ""},    {0x04, ""},    {0x05, ""},
+    {0x06, ""},      {0x07, ""},     {0x08, ""},      {0x0B, ""},    {0x0C, ""},    {0x0E, ""},
+    {0x0F, ""},      {0x10, ""},     {0x11, ""},      {0x12, ""},    {0x13, ""},    {0x14, ""},
+    {0x15, ""},      {0x16, ""},     {0x17, ""},      {0x18, ""},    {0x19, ""},    {0x1A, ""},
+    {0x1B, ""},      {0x1C, ""},     {0x1D, ""},      {0x1E, ""},    {0x1F, ""},
+};
+
+// The text kHtmlEscapes gives the byte; null when the byte stands for itself.
+const char* listedEscape(unsigned char c) {
+  for (const auto& e : kHtmlEscapes)
+    if (e.c == c) return e.text;
+  return nullptr;
 }
 
 TEST(HtmlEscape, SixMarkupBytesAreEntitiesControlBytesGoEveryOtherByteStandsForItself) {
   HtmlProbe html;
-  for (unsigned b = 0; b < 256; ++b)
-    EXPECT_EQ(html.escapeChar(static_cast<unsigned char>(b)), htmlEscapeOf(static_cast<unsigned char>(b)))
-        << "byte " << b;
+  for (const auto& e : kHtmlEscapes) EXPECT_EQ(html.escapeChar(e.c), e.text) << "byte " << unsigned(e.c);
+  // Tab, line feed, carriage return, 127 and every high byte among the rest.
+  for (unsigned b = 0; b < 256; ++b) {
+    const unsigned char c = static_cast<unsigned char>(b);
+    if (!listedEscape(c)) EXPECT_EQ(html.escapeChar(c), std::string(1, static_cast<char>(c))) << "byte " << b;
+  }
 }
 
 TEST(XhtmlEscape, ControlBytesXmlForbidsAreReplacedOrDropped) {
@@ -79,8 +87,10 @@ TEST(XhtmlEscape, ControlBytesXmlForbidsAreReplacedOrDropped) {
     xhtml.setOutputEncoding(utf8 ? "utf-8" : "ISO-8859-1");
     for (unsigned b = 0; b < 256; ++b) {
       const unsigned char c = static_cast<unsigned char>(b);
-      const bool forbidden = c < 0x20 && c != '\t' && c != '\n' && c != '\r';
-      const std::string expected = forbidden ? (utf8 ? "\xEF\xBF\xBD" : "") : htmlEscapeOf(c);
+      const char* listed = listedEscape(c);
+      const bool forbidden = listed && *listed == '\0';
+      const std::string expected =
+          forbidden ? (utf8 ? "\xEF\xBF\xBD" : "") : listed ? listed : std::string(1, static_cast<char>(c));
       EXPECT_EQ(xhtml.escapeChar(c), expected) << "byte " << b << (utf8 ? " utf-8" : "");
     }
   }

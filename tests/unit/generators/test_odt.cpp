@@ -35,8 +35,6 @@ std::string officeFixture(const std::string& name) { return std::string(SV_TEST_
 
 class OdtProbe : public generatortest::Exposed<ODTGenerator> {
  public:
-  using ODTGenerator::styleSheetCache;
-
   explicit OdtProbe(const std::function<void(OdtProbe&)>& configure = nullptr,
                     const std::string& themeFile = generatortest::kitTheme()) {
     if (configure) configure(*this);
@@ -262,21 +260,27 @@ TEST(OdtStyles, StyleText) {
 }
 
 TEST(OdtStyles, CachedUntilTheStylesChange) {
-  OdtProbe odt;
-  const std::string first = odt.buildStyleSheet();
-  EXPECT_EQ(odt.styleSheetCache, first);
-  // A later font change does not reach the cached text ...
-  odt.setFontName("Other Mono");
-  EXPECT_EQ(odt.buildStyleSheet(), first);
-  EXPECT_EQ(convertText(odt, "x", plainDefinition()).find("style:font-name=\"Other Mono\""), std::string::npos);
-  // ... until the styles changed: then it is built again.
-  odt.stylesChanged = true;
-  EXPECT_NE(odt.buildStyleSheet().find("style:font-name=\"Other Mono\""), std::string::npos);
+  std::unique_ptr<CodeGenerator> odt = generatortest::makeGenerator(ODT);
+  ASSERT_TRUE(odt);
+  const std::string first = convertText(*odt, "x", plainDefinition());
+  ASSERT_NE(first.find("style:font-name=\"Courier New\""), std::string::npos) << first;
+  // A later change of font, size or theme does not reach the cached text ...
+  odt->setFontName("Other Mono");
+  odt->setFontSize("13");
+  ASSERT_TRUE(odt->loadTheme(generatortest::customTheme()));
+  const std::string styles = " </office:font-face-decls>\n";
+  const std::string later = convertText(*odt, "x", plainDefinition());
+  ASSERT_NE(later.find(styles), std::string::npos) << later;
+  EXPECT_EQ(later.substr(later.find(styles)), first.substr(first.find(styles)));
+  // ... until the styles changed: a definition's keyword format hints
+  // change the theme's styles, and the text is built again.
+  const std::string hinted = convertText(*odt, "if int", generatortest::hintsDefinition());
+  EXPECT_NE(hinted.find("style:font-name=\"Other Mono\" fo:font-size=\"13pt\""), std::string::npos) << hinted;
 
-  // A definition's keyword format hints change the theme and its styles.
-  OdtProbe hinted;
-  hinted.buildStyleSheet();
-  const std::string document = convertText(hinted, "if int", generatortest::hintsDefinition());
+  std::unique_ptr<CodeGenerator> kit = generatortest::makeGenerator(ODT);
+  ASSERT_TRUE(kit);
+  convertText(*kit, "x", plainDefinition());
+  const std::string document = convertText(*kit, "if int", generatortest::hintsDefinition());
   EXPECT_NE(document.find(kitTextStyle("kwa", "kwa", std::string(kBold) + kItalic)), std::string::npos) << document;
 }
 
@@ -293,8 +297,7 @@ TEST(OdtDocument, Frame) {
   EXPECT_EQ(odt.documentFooter().size(), 61u);
   const std::string header = odt.documentHeader();
   EXPECT_EQ(header.substr(header.size() - 66), std::string(" <office:body>\n  <office:text>\n") + kParagraph);
-  // The style text of the header is the cached one.
-  EXPECT_NE(header.find(odt.styleSheetCache), std::string::npos);
+  EXPECT_NE(header.find(odt.buildStyleSheet()), std::string::npos);
 
   // An empty input still gives a paragraph; two lines give two paragraphs.
   EXPECT_EQ(convertText(ODT, "", nullptr, plainDefinition()), header + kLineEnd + kFooter);
