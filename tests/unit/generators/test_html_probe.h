@@ -19,16 +19,6 @@ class Probe : public generatortest::Exposed<Generator> {
   using Generator::escapeText;
   using Generator::cssFontSize;
   using Generator::cssFontFamily;
-  using Generator::brTag;
-  using Generator::hrTag;
-  using Generator::fileSuffix;
-  using Generator::cssClassName;
-  using Generator::styleSheetCache;
-  using Generator::orderedList;
-  using Generator::inlineCss;
-  using Generator::enclosePre;
-  using Generator::lineAnchors;
-  using Generator::anchorPrefix;
 
   // Options, then the theme (the tags are built at the theme load).
   explicit Probe(const std::function<void(Probe&)>& configure = nullptr,

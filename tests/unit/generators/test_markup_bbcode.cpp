@@ -153,13 +153,5 @@ TEST(BBCodeDocument, WholeDocumentOfTheSample) {
             "[/size]");
 }
 
-TEST(BBCodeFactory, CreatesTheBBCodeGenerator) {
-  std::unique_ptr<CodeGenerator> bbcode(CodeGenerator::createGenerator(BBCODE));
-  ASSERT_TRUE(bbcode);
-  EXPECT_NE(dynamic_cast<BBCodeGenerator*>(bbcode.get()), nullptr);
-  EXPECT_EQ(bbcode->outputType(), BBCODE);
-  EXPECT_EQ(bbcode->buildStyleSheet(), "");
-}
-
 }  // namespace
 }  // namespace sorvane

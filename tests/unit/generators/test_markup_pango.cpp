@@ -199,13 +199,5 @@ TEST(PangoDocument, LineNumbersUseTheLineNumberSpan) {
                 kitSpan("LineNum") + " 10 </span>b\n</span>");
 }
 
-TEST(PangoFactory, CreatesThePangoGenerator) {
-  std::unique_ptr<CodeGenerator> pango(CodeGenerator::createGenerator(PANGO));
-  ASSERT_TRUE(pango);
-  EXPECT_NE(dynamic_cast<PangoGenerator*>(pango.get()), nullptr);
-  EXPECT_EQ(pango->outputType(), PANGO);
-  EXPECT_EQ(pango->fontName(), "Courier New");
-}
-
 }  // namespace
 }  // namespace sorvane

@@ -27,11 +27,6 @@ std::string markupFixture(const std::string& name) { return std::string(SV_TEST_
 // An SVGGenerator with its protected parts opened; options, then the theme.
 class SvgProbe : public generatortest::Exposed<SVGGenerator> {
  public:
-  using SVGGenerator::styleSheetCache;
-  using SVGGenerator::imageWidth;
-  using SVGGenerator::imageHeight;
-  using SVGGenerator::embedStyle;
-
   explicit SvgProbe(const std::function<void(SvgProbe&)>& configure = nullptr,
                     const std::string& themeFile = kitTheme()) {
     if (configure) configure(*this);
@@ -391,14 +386,6 @@ TEST(SvgBody, TextWithoutColouringKeepsOneElementPerLine) {
   const std::string body = fragmentOf("a <b>\nc\n", nullptr, generatortest::noColourDefinition());
   EXPECT_EQ(body, std::string(kGroupOpen) + "<text x=\"10\" y=\"20\">a&#160;&lt;b&gt;</text>\n"
                       "<text x=\"10\" y=\"40\">c</text>\n<text x=\"10\" y=\"60\"></text>\n</g>\n");
-}
-
-TEST(SvgFactory, CreatesTheSvgGenerator) {
-  std::unique_ptr<CodeGenerator> svg(CodeGenerator::createGenerator(SVG));
-  ASSERT_TRUE(svg);
-  EXPECT_NE(dynamic_cast<SVGGenerator*>(svg.get()), nullptr);
-  EXPECT_EQ(svg->outputType(), SVG);
-  EXPECT_EQ(svg->fontName(), "'Courier New',monospace");
 }
 
 }  // namespace

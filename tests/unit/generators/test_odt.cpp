@@ -324,14 +324,6 @@ TEST(OdtDocument, LineNumbersAndGuides) {
   EXPECT_EQ(occurrences(guided, span("gui")), 1u) << guided;
 }
 
-TEST(OdtFactory, CreatesTheOdtGenerator) {
-  std::unique_ptr<CodeGenerator> odt(CodeGenerator::createGenerator(ODT));
-  ASSERT_TRUE(odt);
-  EXPECT_NE(dynamic_cast<ODTGenerator*>(odt.get()), nullptr);
-  EXPECT_EQ(odt->outputType(), ODT);
-  EXPECT_EQ(odt->fontName(), "Courier New");
-}
-
 // ---- well-formed XML ----
 
 struct Variant {

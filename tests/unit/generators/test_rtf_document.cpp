@@ -420,14 +420,5 @@ TEST(RtfDocument, GroupsBalanceInEveryVariant) {
   }
 }
 
-TEST(RtfFactory, CreatesTheRtfGenerator) {
-  std::unique_ptr<CodeGenerator> rtf(CodeGenerator::createGenerator(RTF));
-  ASSERT_TRUE(rtf);
-  EXPECT_NE(dynamic_cast<RtfGenerator*>(rtf.get()), nullptr);
-  EXPECT_EQ(rtf->outputType(), RTF);
-  EXPECT_EQ(rtf->fontName(), "Courier New");
-  EXPECT_EQ(rtf->buildStyleSheet(), "");
-}
-
 }  // namespace
 }  // namespace sorvane

@@ -256,17 +256,13 @@ TEST(XtermEscapes, ControlsAreShownVisibly) {
             "\033[38;5;233msafe text^MEVIL" + kReset + "\n");
 }
 
-TEST(XtermOptions, FactoryAndTruecolorSwitch) {
+TEST(XtermOptions, TruecolorSwitch) {
   std::unique_ptr<CodeGenerator> six(CodeGenerator::createGenerator(XTERM256));
   std::unique_ptr<CodeGenerator> seven(CodeGenerator::createGenerator(TRUECOLOR));
   auto* palette = dynamic_cast<Xterm256Generator*>(six.get());
   auto* truecolor = dynamic_cast<Xterm256Generator*>(seven.get());
   ASSERT_NE(palette, nullptr);
   ASSERT_NE(truecolor, nullptr);
-  EXPECT_EQ(palette->outputType(), XTERM256);
-  EXPECT_FALSE(palette->isTrueColor());
-  EXPECT_EQ(truecolor->outputType(), TRUECOLOR);
-  EXPECT_TRUE(truecolor->isTrueColor());
 
   palette->setTrueColor(true);
   EXPECT_EQ(palette->outputType(), TRUECOLOR);

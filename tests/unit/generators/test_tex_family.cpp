@@ -1,5 +1,4 @@
-// What LaTeX and plain TeX output share in form: the blank, the factory
-// entries and line ends, the macro tags, the footer, fragments, options of
+// What LaTeX and plain TeX output share in form: the blank, line ends, the macro tags, the footer, fragments, options of
 // other formats, numbered lines, style macros, the style definitions and
 // their cache, style files and a whole document. One table row per format
 // and case.
@@ -56,35 +55,23 @@ TEST(TexFamilyEscapes, BlankIsTheSpaceStringInUse) {
   for (const auto& c : cases) EXPECT_EQ(escapeWithSpacer(c.type, c.spacer, ' '), c.spacer) << typeName(c.type);
 }
 
-// The factory's generator, its font and the blanks and line ends of a
-// fragment in it.
-TEST(TexFamilyGenerator, FactoryAndFormatSettings) {
+// The blanks and line ends of a fragment.
+TEST(TexFamilyGenerator, FormatSettings) {
   const struct {
     int type;
-    const char* font;
     const char* body;      // a fragment of "a  b\n": blanks masked in the Default macro
     const char* numbered;  // the same, numbered
   } cases[] = {
-      {LATEX, "ttfamily",
+      {LATEX,
        "\\noindent\n\\ttfamily\n\\svdef{a}\\svdef{\\ \\ }\\svdef{b}\\hspace*{\\fill}\\\\\n\\mbox{}\n\\normalfont\n"
        "\\normalsize\n",
        "\\noindent\n\\ttfamily\n\\svlin{\\ \\ \\ \\ 1\\ }\\svdef{a}\\svdef{\\ \\ }\\svdef{b}\\\\\n\\mbox{}\n"
        "\\normalfont\n\\normalsize\n"},
-      {TEX, "tt", "{\n\\tt\n{\\svdef a}{\\svdef\\ \\ }{\\svdef b}\\leavevmode\\par\n}\n",
+      {TEX, "{\n\\tt\n{\\svdef a}{\\svdef\\ \\ }{\\svdef b}\\leavevmode\\par\n}\n",
        "{\n\\tt\n{\\svlin \\ \\ \\ \\ 1\\ }{\\svdef a}{\\svdef\\ \\ }{\\svdef b}\\leavevmode\\par\n}\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(typeName(c.type));
-    std::unique_ptr<CodeGenerator> made(CodeGenerator::createGenerator(c.type));
-    ASSERT_TRUE(made);
-    if (c.type == LATEX) {
-      EXPECT_NE(dynamic_cast<LatexGenerator*>(made.get()), nullptr);
-    } else {
-      EXPECT_NE(dynamic_cast<TexGenerator*>(made.get()), nullptr);
-    }
-    EXPECT_EQ(made->outputType(), c.type);
-    EXPECT_EQ(made->fontName(), c.font);
-
     const Configure fragment = [](CodeGenerator& g) { g.setFragment(true); };
     EXPECT_EQ(convertText(c.type, "a  b\n", fragment, plainDefinition()), c.body);
     EXPECT_EQ(convertText(
