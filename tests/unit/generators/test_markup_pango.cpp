@@ -7,10 +7,13 @@
 
 #include "generators/pangogenerator.h"
 #include "support/generatorkit.h"
+#include "test_markup_kit.h"
 
 namespace sorvane {
 namespace {
 
+using markuptest::kitSpan;
+using markuptest::markupFixture;
 using generatortest::Configure;
 using generatortest::convertText;
 using generatortest::kitColour;
@@ -18,8 +21,6 @@ using generatortest::kitDefinition;
 using generatortest::kitTheme;
 using generatortest::plainDefinition;
 using generatortest::TempDir;
-
-std::string markupFixture(const std::string& name) { return std::string(SV_TEST_FIXTURES) + "/markup/" + name; }
 
 class PangoProbe : public generatortest::Exposed<PangoGenerator> {
  public:
@@ -31,10 +32,6 @@ class PangoProbe : public generatortest::Exposed<PangoGenerator> {
 };
 
 // The open tag the kit theme gives an element, with its font flags.
-std::string kitSpan(const std::string& element, const std::string& flags = std::string()) {
-  return "<span foreground=\"#" + kitColour(element) + "\"" + flags + ">";
-}
-
 TEST(PangoEscapes, Table) {
   PangoProbe pango;
   const struct {
@@ -149,22 +146,6 @@ TEST(PangoBody, SizeAndFamilySpan) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(convertText(PANGO, "x", c.configure, plainDefinition()), std::string(c.open) + "x\n</span>") << c.label;
-}
-
-TEST(PangoDocument, WholeDocumentOfTheSample) {
-  std::unique_ptr<CodeGenerator> pango = generatortest::makeGenerator(PANGO);
-  ASSERT_TRUE(pango);
-  ASSERT_EQ(pango->loadSyntax(kitDefinition()), 0);
-  const std::string kwa = kitSpan("kwa", " weight=\"bold\"");
-  const std::string kwb = kitSpan("kwb", " style=\"italic\"");
-  const std::string opt = kitSpan("Operator");
-  EXPECT_EQ(pango->convertFileToString(markupFixture("sample.c")),
-            "<span size=\"10240\" font_family=\"Courier New\">" +
-                kwb + "int</span> f" + opt + "(</span>" + kwb + "char</span> c" + opt + ") {</span>\n" +
-                "  " + kwa + "return</span> c " + opt + "&amp;</span> " + kitSpan("Number") + "1</span>" + opt +
-                ";</span> " + kitSpan("LineComment", " style=\"italic\"") + "// &lt;ok&gt;</span>\n" +
-                opt + "}</span>\n" +
-                "</span>");
 }
 
 TEST(PangoDocument, DocumentDiffersFromFragmentOnlyByInjections) {

@@ -10,10 +10,12 @@
 
 #include "generators/odtgenerator.h"
 #include "support/generatorkit.h"
+#include "test_markup_kit.h"
 
 namespace sorvane {
 namespace {
 
+using markuptest::officeFixture;
 using generatortest::Configure;
 using generatortest::convertText;
 using generatortest::kitColour;
@@ -30,8 +32,6 @@ const char kSpace[] = "<text:s text:c=\"1\"/>";
 const char kParagraph[] = "<text:p text:style-name=\"Standard\">";
 const char kLineEnd[] = "</text:p>\n<text:p text:style-name=\"Standard\">";
 const char kFooter[] = "</text:p>\n  </office:text>\n </office:body>\n</office:document>";
-
-std::string officeFixture(const std::string& name) { return std::string(SV_TEST_FIXTURES) + "/office/" + name; }
 
 class OdtProbe : public generatortest::Exposed<ODTGenerator> {
  public:
@@ -282,13 +282,6 @@ TEST(OdtStyles, CachedUntilTheStylesChange) {
   convertText(*kit, "x", plainDefinition());
   const std::string document = convertText(*kit, "if int", generatortest::hintsDefinition());
   EXPECT_NE(document.find(kitTextStyle("kwa", "kwa", std::string(kBold) + kItalic)), std::string::npos) << document;
-}
-
-TEST(OdtDocument, WholeDocumentOfTheSample) {
-  std::unique_ptr<CodeGenerator> odt = generatortest::makeGenerator(ODT);
-  ASSERT_TRUE(odt);
-  ASSERT_EQ(odt->loadSyntax(kitDefinition()), 0);
-  EXPECT_EQ(odt->convertFileToString(officeFixture("sample.c")), readFile(officeFixture("sample.fodt")));
 }
 
 TEST(OdtDocument, Frame) {
