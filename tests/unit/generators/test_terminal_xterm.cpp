@@ -8,6 +8,7 @@
 
 #include "generators/xterm256generator.h"
 #include "support/generatorkit.h"
+#include "test_terminal_kit.h"
 
 namespace sorvane {
 namespace {
@@ -19,9 +20,9 @@ using generatortest::kitDefinition;
 using generatortest::kitTheme;
 using generatortest::plainDefinition;
 
-const std::string kReset = "\033[m";
-
-std::string terminalFixture(const std::string& name) { return std::string(SV_TEST_FIXTURES) + "/terminal/" + name; }
+using terminaltest::kitRgb;
+using terminaltest::kReset;
+using terminaltest::terminalFixture;
 
 // The generator with the visible line length opened as well.
 class Xterm : public Exposed<Xterm256Generator> {
@@ -41,14 +42,6 @@ std::unique_ptr<Xterm> loadedXterm(bool trueColor, unsigned canvas = 0, const st
     EXPECT_EQ(xterm->loadSyntax(definitionPath), 0);
   }
   return xterm;
-}
-
-// "r;g;b" in decimal of a kit colour.
-std::string kitRgb(const std::string& element) {
-  const std::string hex = kitColour(element);
-  return std::to_string(std::stoi(hex.substr(0, 2), nullptr, 16)) + ";" +
-         std::to_string(std::stoi(hex.substr(2, 2), nullptr, 16)) + ";" +
-         std::to_string(std::stoi(hex.substr(4, 2), nullptr, 16));
 }
 
 TEST(XtermPalette, NearestIndex) {
@@ -240,22 +233,6 @@ TEST(XtermCanvas, ServerMessageComesBeforeThePadding) {
   EXPECT_EQ(xterm->lineEndText(), xterm->openTags[12] + "bad" + kReset + canvas + "     " + kReset + "\n");
 }
 
-TEST(XtermEscapes, ControlsAreShownVisibly) {
-  Xterm xterm;
-  for (int c = 0; c < 256; ++c) {
-    std::string expected(1, static_cast<char>(c));
-    if (c < 32 && c != '\t') expected = std::string{'^', static_cast<char>(c + 64)};
-    if (c == 127) expected = "^?";
-    EXPECT_EQ(xterm.escapeChar(static_cast<unsigned char>(c)), expected) << c;
-  }
-  EXPECT_EQ(convertText(TRUECOLOR, "a\007b\033[Hc\t\x01\xc3\xbc\x7f\b\xc2\x80\xc2\x9f\xc2\xa9\n", nullptr,
-                        plainDefinition()),
-            "\033[38;2;" + kitRgb("Default") + "ma^Gb^[[Hc\t^A\xc3\xbc^?^H<U+0080><U+009F>\xc2\xa9" + kReset + "\n");
-  // The repro of a spoofed line: the carriage return cannot move the cursor.
-  EXPECT_EQ(convertText(XTERM256, "safe text\rEVIL\n", nullptr, plainDefinition()),
-            "\033[38;5;233msafe text^MEVIL" + kReset + "\n");
-}
-
 TEST(XtermOptions, TruecolorSwitch) {
   std::unique_ptr<CodeGenerator> six(CodeGenerator::createGenerator(XTERM256));
   std::unique_ptr<CodeGenerator> seven(CodeGenerator::createGenerator(TRUECOLOR));
@@ -283,53 +260,6 @@ TEST(XtermOptions, TruecolorAfterTheThemeLoadKeepsTheTags) {
   EXPECT_EQ(xterm->openTags[0], "\033[38;2;" + kitRgb("Default") + "m");
 }
 
-TEST(XtermOptions, OptionsOfOtherFormatsAreIgnored) {
-  const std::string text = "int x = 42;\n";
-  EXPECT_EQ(convertText(XTERM256, text, [](CodeGenerator& g) {
-              g.setInlineCss(true);
-              g.setOrderedList(true);
-              g.setPageColor(true);
-              g.setImageSize("10", "10");
-            }),
-            convertText(XTERM256, text));
-}
-
-TEST(XtermDocument, FrameIsEmpty) {
-  for (bool trueColor : {false, true}) {
-    Xterm xterm;
-    xterm.setTrueColor(trueColor);
-    EXPECT_EQ(xterm.documentHeader(), "");
-    EXPECT_EQ(xterm.documentFooter(), "");
-    EXPECT_EQ(xterm.newlineString, "\n");
-    EXPECT_EQ(xterm.formatSpacer, " ");
-    EXPECT_EQ(xterm.spacer, " ");
-    EXPECT_FALSE(xterm.maskWs);
-  }
-  const std::string text = "int x; // c\n";
-  for (int type : {XTERM256, TRUECOLOR})
-    EXPECT_EQ(convertText(type, text, [](CodeGenerator& g) { g.setFragment(true); }), convertText(type, text))
-        << type;
-  EXPECT_EQ(convertText(XTERM256, "x\n", nullptr, terminalFixture("injections.lang")),
-            "[head]\n\033[38;5;233mx" + kReset + "\n[foot]\n");
-}
-
-TEST(XtermDocument, NoStyleDefinition) {
-  for (bool trueColor : {false, true}) {
-    auto xterm = loadedXterm(trueColor, 10);
-    EXPECT_EQ(xterm->buildStyleSheet(), "");
-    EXPECT_EQ(xterm->styleCommentOpen, "");
-    EXPECT_EQ(xterm->styleCommentClose, "");
-  }
-}
-
-TEST(XtermDocument, WholeDocumentIn256Colours) {
-  const std::string def = "\033[38;5;233m", kwb = "\033[3;38;5;23m", opt = "\033[38;5;237m",
-                    num = "\033[38;5;25m", slc = "\033[3;38;5;65m";
-  EXPECT_EQ(convertText(XTERM256, "int x = 42; // hi\n"),
-            kwb + "int" + kReset + " " + def + "x" + kReset + " " + opt + "=" + kReset + " " + num + "42" + kReset +
-                opt + ";" + kReset + " " + slc + "// hi" + kReset + "\n");
-}
-
 TEST(XtermDocument, WholeDocumentInTruecolorWithCanvas) {
   // Width 4 widens to the 9 characters of the third line; a run of blanks
   // is written behind the canvas escape as well. Line ends inside the body
@@ -354,9 +284,9 @@ TEST(XtermDocument, CanvasCountsCharactersNotBytes) {
 TEST(XtermDocument, CanvasCountsTerminalCells) {
   // East Asian wide characters take two cells, a control shown as ^X two.
   const std::string canvas = "\033[48;5;15m", def = canvas + "\033[38;5;233m";
-  EXPECT_EQ(convertText(XTERM256, "\xe4\xb8\xad\xe6\x96\x87a\nb\x01\n\xef\xbc\xa1\n",
+  EXPECT_EQ(convertText(XTERM256, "\xe4\xb8\xad\xe6\x96\x87" "a\nb\x01\n\xef\xbc\xa1\n",
                         [](CodeGenerator& g) { g.setCanvasPadding(6); }, plainDefinition()),
-            def + "\xe4\xb8\xad\xe6\x96\x87a" + kReset + canvas + canvas + " " + kReset + "\n" +  //
+            def + "\xe4\xb8\xad\xe6\x96\x87" "a" + kReset + canvas + canvas + " " + kReset + "\n" +  //
                 def + "b^A" + kReset + canvas + canvas + "   " + kReset + "\n" +                      //
                 def + "\xef\xbc\xa1" + kReset + canvas + "    " + kReset + "\n");
 }
