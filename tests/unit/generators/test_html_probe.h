@@ -31,6 +31,11 @@ class Probe : public generatortest::Exposed<Generator> {
 using HtmlProbe = Probe<HtmlGenerator>;
 using XHtmlProbe = Probe<XHtmlGenerator>;
 
+// The document type and root element of XHTML documents.
+const char kXhtmlDoctype[] =
+    "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\"  \"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n"
+    "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n";
+
 // The part of a whole document between the opening body tag's line and
 // the footer's "\n</body>".
 inline std::string bodyOf(const std::string& document) {

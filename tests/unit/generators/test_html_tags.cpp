@@ -86,7 +86,9 @@ TEST(HtmlEscape, SixMarkupBytesAreEntitiesControlBytesGoEveryOtherByteStandsForI
   // Tab, line feed, carriage return, 127 and every high byte among the rest.
   for (unsigned b = 0; b < 256; ++b) {
     const unsigned char c = static_cast<unsigned char>(b);
-    if (!listedEscape(c)) EXPECT_EQ(html.escapeChar(c), std::string(1, static_cast<char>(c))) << "byte " << b;
+    if (!listedEscape(c)) {
+      EXPECT_EQ(html.escapeChar(c), std::string(1, static_cast<char>(c))) << "byte " << b;
+    }
   }
 }
 
