@@ -12,12 +12,12 @@
 namespace sorvane {
 namespace {
 
-using markuptest::markupFixture;
 using generatortest::convertText;
 using generatortest::kitColour;
 using generatortest::kitDefinition;
 using generatortest::kitTheme;
 using generatortest::plainDefinition;
+using markuptest::markupFixture;
 
 class BBCodeProbe : public generatortest::Exposed<BBCodeGenerator> {
  public:

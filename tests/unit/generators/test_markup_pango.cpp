@@ -12,8 +12,6 @@
 namespace sorvane {
 namespace {
 
-using markuptest::kitSpan;
-using markuptest::markupFixture;
 using generatortest::Configure;
 using generatortest::convertText;
 using generatortest::kitColour;
@@ -21,6 +19,8 @@ using generatortest::kitDefinition;
 using generatortest::kitTheme;
 using generatortest::plainDefinition;
 using generatortest::TempDir;
+using markuptest::kitSpan;
+using markuptest::markupFixture;
 
 class PangoProbe : public generatortest::Exposed<PangoGenerator> {
  public:
@@ -42,10 +42,10 @@ TEST(PangoEscapes, Table) {
       {' ', " "},     {'@', "@"},    {'\t', "\t"},  {0xc3, "\xc3"}, {0x7f, "\x7f"},
   };
   for (const auto& c : cases) EXPECT_EQ(pango.escapeChar(c.byte), c.text) << int(c.byte);
-  EXPECT_EQ(pango.spacer, " ");
-  EXPECT_EQ(pango.formatSpacer, " ");
-  EXPECT_EQ(pango.newlineString, "\n");
-  EXPECT_FALSE(pango.maskWs);
+  // Blanks, tabs and line ends pass unmasked.
+  EXPECT_EQ(convertText(
+                PANGO, "a  b\n\tc\n", [](CodeGenerator& g) { g.setFragment(true); }, plainDefinition()),
+            "<span size=\"10240\" font_family=\"Courier New\">a  b\n\tc\n</span>");
 }
 
 TEST(PangoTags, SpanAttributes) {

@@ -60,8 +60,11 @@ TEST(SvgEscapes, BlankFollowsTheSpaceStringInUse) {
   SvgProbe svg;
   svg.spacer = "_";
   EXPECT_EQ(svg.escapeChar(' '), "_");
-  EXPECT_EQ(svg.formatSpacer, "&#160;");
-  EXPECT_TRUE(svg.maskWs);
+  // Blanks between tokens and those of replaced tabs are masked as well.
+  EXPECT_EQ(fragmentOf("a  b\n\tc\n"), std::string(markuptest::kSvgGroupOpen) +
+                                           "<text x=\"10\" y=\"20\">a&#160;&#160;b</text>\n"
+                                           "<text x=\"10\" y=\"40\">&#160;&#160;&#160;&#160;c</text>\n"
+                                           "<text x=\"10\" y=\"60\"></text>\n</g>\n");
 }
 
 TEST(SvgEscapes, BlanksOfTokensRunsAndNumberPaddingAreAllMasked) {

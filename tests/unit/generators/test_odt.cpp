@@ -15,7 +15,6 @@
 namespace sorvane {
 namespace {
 
-using markuptest::officeFixture;
 using generatortest::Configure;
 using generatortest::convertText;
 using generatortest::kitColour;
@@ -27,6 +26,7 @@ using generatortest::runTool;
 using generatortest::shellQuote;
 using generatortest::TempDir;
 using generatortest::ToolResult;
+using markuptest::officeFixture;
 
 const char kSpace[] = "<text:s text:c=\"1\"/>";
 const char kParagraph[] = "<text:p text:style-name=\"Standard\">";
@@ -86,16 +86,11 @@ TEST(OdtEscapes, Table) {
   EXPECT_EQ(odt.escapeChar(' '), "_");
 }
 
+// Every blank, those of tabs replaced at width 4 among them, is a space
+// element of its own; a line ends its paragraph.
 TEST(OdtEscapes, FormatSettings) {
-  OdtProbe odt;
-  EXPECT_EQ(odt.newlineString, kLineEnd);
-  EXPECT_EQ(odt.formatSpacer, kSpace);
-  EXPECT_EQ(odt.spacer, kSpace);
-  EXPECT_TRUE(odt.maskWs);
-  EXPECT_TRUE(odt.wrapper.replacesTabs());
-  EXPECT_EQ(odt.wrapper.tabWidth(), 4u);
-  EXPECT_EQ(odt.maskWsBegin, "");
-  EXPECT_EQ(odt.maskWsEnd, "");
+  EXPECT_EQ(convertText(ODT, "a  b\n\tc\n", [](CodeGenerator& g) { g.setFragment(true); }, plainDefinition()),
+            std::string("a") + kSpace + kSpace + "b" + kLineEnd + kSpace + kSpace + kSpace + kSpace + "c" + kLineEnd);
 }
 
 TEST(OdtEscapes, TokenText) {

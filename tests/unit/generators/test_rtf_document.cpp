@@ -13,7 +13,6 @@
 namespace sorvane {
 namespace {
 
-using markuptest::officeFixture;
 using generatortest::Configure;
 using generatortest::convertText;
 using generatortest::kitColour;
@@ -21,6 +20,7 @@ using generatortest::kitDefinition;
 using generatortest::occurrences;
 using generatortest::plainDefinition;
 using generatortest::TempDir;
+using markuptest::officeFixture;
 using rtftest::groupFault;
 using rtftest::RtfProbe;
 

@@ -159,7 +159,8 @@ TEST(XtermCanvas, EscapeOfTheCanvasColour) {
   };
   for (const auto& c : cases) {
     auto xterm = loadedXterm(c.trueColor, 10, c.theme);
-    EXPECT_EQ(xterm->maskWsBegin, c.escape) << c.theme;
+    const std::string masked = generatortest::convertText(*xterm, "a  b\n", plainDefinition());
+    EXPECT_NE(masked.find(std::string("a") + c.escape + "  b"), std::string::npos) << c.theme << "\n" << masked;
     EXPECT_EQ(xterm->openTags[0].substr(0, std::string(c.escape).size()), c.escape) << "open tags start with it";
     EXPECT_EQ(xterm->guideOpenTag.substr(0, std::string(c.escape).size()), c.escape);
   }
@@ -167,8 +168,8 @@ TEST(XtermCanvas, EscapeOfTheCanvasColour) {
   EXPECT_EQ(loadedXterm(false, 10, terminalFixture("black.theme"))->openTags[0], "\033[48;5;16m\033[38;5;0m");
   // No canvas: no background anywhere.
   auto plain = loadedXterm(false, 0);
-  EXPECT_EQ(plain->maskWsBegin, "");
   EXPECT_EQ(plain->openTags[0], "\033[38;5;233m");
+  EXPECT_EQ(generatortest::convertText(*plain, "a  b\n", plainDefinition()), "\033[38;5;233ma  b" + kReset + "\n");
 }
 
 TEST(XtermCanvas, PaddingWidthLimits) {
