@@ -1,5 +1,5 @@
-// HTML documents: head and footer in each variant, titles and names from
-// outside, fragments and definitions that switch colouring off.
+// HTML and XHTML documents: head and footer in each variant, titles and
+// names from outside, fragments and definitions that switch colouring off.
 #include <gtest/gtest.h>
 
 #include <memory>

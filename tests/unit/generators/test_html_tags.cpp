@@ -1,5 +1,5 @@
-// HTML and XHTML generators: factory entries, escapes, class names, tag
-// tables, element CSS, hover tags and the font rules.
+// HTML and XHTML generators: defaults, escapes, class names, tag tables,
+// element CSS, hover tags and the font rules.
 #include <gtest/gtest.h>
 
 #include <memory>

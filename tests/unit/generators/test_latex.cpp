@@ -1,5 +1,5 @@
-// LaTeX output: escapes, tags, document frame, body, line ends, the style
-// definition and its file, the four format options and a whole document.
+// LaTeX output: escapes, the header, line ends, cut lines and the keyword
+// macros of the style definition.
 #include <gtest/gtest.h>
 
 #include <memory>

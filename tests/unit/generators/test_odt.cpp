@@ -1,6 +1,6 @@
 // Flat ODT: escapes, span tags, text styles, the style text and its cache,
-// the document frame, tabs, whole documents, and well-formed XML for
-// awkward inputs and options.
+// the document frame, tabs, well-formed XML for awkward inputs and options,
+// and the office reader.
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -1,6 +1,6 @@
 // RTF documents: style tags, the colour table, the character style sheet,
-// the page options, the font size, whole documents and fragments, and the
-// group structure of every output.
+// the page options, the font size, the frame and fragments, and the group
+// structure of every output.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,5 +1,5 @@
 // ANSI output: sequences, tag tables, terminal colour indices of a theme,
-// keyword classes, escapes, the (empty) document frame and whole documents.
+// keyword classes, fragments and injections, line ends and line numbers.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,6 +1,6 @@
 // xterm 256-colour and truecolor output: the palette search, open tags in
-// both modes, the canvas (escape, padding, widening, limits), escapes, the
-// empty document frame, format options and whole documents.
+// both modes, the canvas (escape, padding, widening, limits), the truecolor
+// switch and documents on a canvas.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,5 +1,4 @@
-// Plain TeX output: escapes, tags, document frame, body, line ends, the
-// style definition and its file, and a whole document.
+// Plain TeX output: escapes, the header and line ends.
 #include <gtest/gtest.h>
 
 #include <memory>

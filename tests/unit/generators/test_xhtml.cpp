@@ -1,5 +1,5 @@
-// XHTML documents: the XML preamble, the header variants and what they
-// share byte for byte with HTML.
+// XHTML documents: the XML preamble, split character data sections, anchor
+// ids and what they share byte for byte with HTML.
 #include <gtest/gtest.h>
 
 #include <string>
