@@ -25,7 +25,7 @@ class ShippedConfigTest : public ::testing::Test {
 };
 
 TEST_F(ShippedConfigTest, FileTypesNameShippedDefinitions) {
-  if (!exists(kData + "filetypes.conf")) GTEST_SKIP() << "no data/filetypes.conf yet";
+  ASSERT_TRUE(exists(kData + "filetypes.conf")) << "data/filetypes.conf is missing";
   ASSERT_TRUE(data.readFileTypes("filetypes", errors)) << errors.str();
   EXPECT_EQ(errors.str(), "");
   EXPECT_FALSE(data.extensionSyntaxes().empty());
@@ -65,7 +65,7 @@ TEST_F(ShippedConfigTest, FileTypesNameShippedDefinitions) {
 }
 
 TEST_F(ShippedConfigTest, FirstLineExpressionsCompileAndMatch) {
-  if (!exists(kData + "filetypes.conf")) GTEST_SKIP() << "no data/filetypes.conf yet";
+  ASSERT_TRUE(exists(kData + "filetypes.conf")) << "data/filetypes.conf is missing";
   ASSERT_TRUE(data.readFileTypes("filetypes", errors)) << errors.str();
   testsupport::TempDir dir;
   struct Case {
@@ -84,7 +84,7 @@ TEST_F(ShippedConfigTest, FirstLineExpressionsCompileAndMatch) {
 }
 
 TEST_F(ShippedConfigTest, ServerProfilesNameShippedDefinitions) {
-  if (!exists(kData + "lsp.conf")) GTEST_SKIP() << "no data/lsp.conf yet";
+  ASSERT_TRUE(exists(kData + "lsp.conf")) << "data/lsp.conf is missing";
   ASSERT_TRUE(data.readServerProfiles("lsp", errors)) << errors.str();
   EXPECT_EQ(errors.str(), "");
   ASSERT_TRUE(data.hasServerProfile("clangd"));

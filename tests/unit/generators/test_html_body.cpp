@@ -199,13 +199,13 @@ TEST(HtmlOrderedList, SwitchedOffAgainOnlyStopsTheMasking) {
     g.setOrderedList(true);
     g.setOrderedList(false);
   });
-  EXPECT_FALSE(html.maskWs);
-  EXPECT_EQ(html.spacer, "&nbsp;");
-  EXPECT_TRUE(html.wrapper.replacesTabs());
-  EXPECT_EQ(html.wrapper.tabWidth(), 4u);
   ASSERT_EQ(html.loadSyntax(plainDefinition()), 0);
   html.setFragment(true);
+  // Blanks are unmasked again; tabs stay replaced at width 4.
   EXPECT_EQ(html.convertString("a  b\tc\n"), "a  b    c\n");
+  // The space string stays that of the list: the number field is padded with it.
+  html.setLineNumbering(true, 1);
+  EXPECT_EQ(html.convertString("a  b\tc\n"), "<span class=\"sv lin\">    1&nbsp;</span>a  b    c\n");
 }
 
 TEST(HtmlLineEnd, ErrorMessageItemEndAndNewline) {

@@ -19,16 +19,6 @@ class Probe : public generatortest::Exposed<Generator> {
   using Generator::escapeText;
   using Generator::cssFontSize;
   using Generator::cssFontFamily;
-  using Generator::brTag;
-  using Generator::hrTag;
-  using Generator::fileSuffix;
-  using Generator::cssClassName;
-  using Generator::styleSheetCache;
-  using Generator::orderedList;
-  using Generator::inlineCss;
-  using Generator::enclosePre;
-  using Generator::lineAnchors;
-  using Generator::anchorPrefix;
 
   // Options, then the theme (the tags are built at the theme load).
   explicit Probe(const std::function<void(Probe&)>& configure = nullptr,
@@ -40,6 +30,11 @@ class Probe : public generatortest::Exposed<Generator> {
 
 using HtmlProbe = Probe<HtmlGenerator>;
 using XHtmlProbe = Probe<XHtmlGenerator>;
+
+// The document type and root element of XHTML documents.
+const char kXhtmlDoctype[] =
+    "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\"  \"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n"
+    "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n";
 
 // The part of a whole document between the opening body tag's line and
 // the footer's "\n</body>".

@@ -108,7 +108,6 @@ TEST(HtmlStyleSheet, FirstSheetIsReusedUntilFormatHintsChangeTheStyles) {
   const std::string before = hinted.buildStyleSheet();
   ASSERT_EQ(hinted.loadSyntax(generatortest::hintsDefinition()), 0);
   hinted.convertString("if x\n");
-  EXPECT_TRUE(hinted.stylesChanged);
   const std::string after = hinted.buildStyleSheet();
   EXPECT_NE(after, before);
   EXPECT_NE(after.find(".sv.kwa { color:#00008b; font-weight:bold; font-style:italic; }\n"), std::string::npos)

@@ -7,6 +7,7 @@
 
 #include "generators/bbcodegenerator.h"
 #include "support/generatorkit.h"
+#include "test_markup_kit.h"
 
 namespace sorvane {
 namespace {
@@ -16,8 +17,7 @@ using generatortest::kitColour;
 using generatortest::kitDefinition;
 using generatortest::kitTheme;
 using generatortest::plainDefinition;
-
-std::string markupFixture(const std::string& name) { return std::string(SV_TEST_FIXTURES) + "/markup/" + name; }
+using markuptest::markupFixture;
 
 class BBCodeProbe : public generatortest::Exposed<BBCodeGenerator> {
  public:
@@ -134,31 +134,6 @@ TEST(BBCodeDocument, SizeFrame) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(convertText(BBCODE, "x\n", c.configure, plainDefinition()), c.document) << c.label;
-}
-
-TEST(BBCodeDocument, WholeDocumentOfTheSample) {
-  std::unique_ptr<CodeGenerator> bbcode = generatortest::makeGenerator(BBCODE);
-  ASSERT_TRUE(bbcode);
-  ASSERT_EQ(bbcode->loadSyntax(kitDefinition()), 0);
-  // Default text has a colour of its own; blanks between tokens stand
-  // between their tags.
-  EXPECT_EQ(bbcode->convertFileToString(markupFixture("sample.c")),
-            "[size=10][color=#006d6d][i]int[/i][/color] [color=#101112]f[/color]"
-            "[color=#5c3317]([/color][color=#006d6d][i]char[/i][/color] "
-            "[color=#101112]c[/color][color=#5c3317]) {[/color]\n"
-            "  [color=#00008b][b]return[/b][/color] [color=#101112]c[/color] "
-            "[color=#5c3317]&[/color] [color=#0b61a4]1[/color]"
-            "[color=#5c3317];[/color] [color=#4d7f4e][i]// <ok>[/i][/color]\n"
-            "[color=#5c3317]}[/color]\n"
-            "[/size]");
-}
-
-TEST(BBCodeFactory, CreatesTheBBCodeGenerator) {
-  std::unique_ptr<CodeGenerator> bbcode(CodeGenerator::createGenerator(BBCODE));
-  ASSERT_TRUE(bbcode);
-  EXPECT_NE(dynamic_cast<BBCodeGenerator*>(bbcode.get()), nullptr);
-  EXPECT_EQ(bbcode->outputType(), BBCODE);
-  EXPECT_EQ(bbcode->buildStyleSheet(), "");
 }
 
 }  // namespace

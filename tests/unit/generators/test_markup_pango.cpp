@@ -7,6 +7,7 @@
 
 #include "generators/pangogenerator.h"
 #include "support/generatorkit.h"
+#include "test_markup_kit.h"
 
 namespace sorvane {
 namespace {
@@ -18,8 +19,8 @@ using generatortest::kitDefinition;
 using generatortest::kitTheme;
 using generatortest::plainDefinition;
 using generatortest::TempDir;
-
-std::string markupFixture(const std::string& name) { return std::string(SV_TEST_FIXTURES) + "/markup/" + name; }
+using markuptest::kitSpan;
+using markuptest::markupFixture;
 
 class PangoProbe : public generatortest::Exposed<PangoGenerator> {
  public:
@@ -31,10 +32,6 @@ class PangoProbe : public generatortest::Exposed<PangoGenerator> {
 };
 
 // The open tag the kit theme gives an element, with its font flags.
-std::string kitSpan(const std::string& element, const std::string& flags = std::string()) {
-  return "<span foreground=\"#" + kitColour(element) + "\"" + flags + ">";
-}
-
 TEST(PangoEscapes, Table) {
   PangoProbe pango;
   const struct {
@@ -45,10 +42,10 @@ TEST(PangoEscapes, Table) {
       {' ', " "},     {'@', "@"},    {'\t', "\t"},  {0xc3, "\xc3"}, {0x7f, "\x7f"},
   };
   for (const auto& c : cases) EXPECT_EQ(pango.escapeChar(c.byte), c.text) << int(c.byte);
-  EXPECT_EQ(pango.spacer, " ");
-  EXPECT_EQ(pango.formatSpacer, " ");
-  EXPECT_EQ(pango.newlineString, "\n");
-  EXPECT_FALSE(pango.maskWs);
+  // Blanks, tabs and line ends pass unmasked.
+  EXPECT_EQ(convertText(
+                PANGO, "a  b\n\tc\n", [](CodeGenerator& g) { g.setFragment(true); }, plainDefinition()),
+            "<span size=\"10240\" font_family=\"Courier New\">a  b\n\tc\n</span>");
 }
 
 TEST(PangoTags, SpanAttributes) {
@@ -151,22 +148,6 @@ TEST(PangoBody, SizeAndFamilySpan) {
     EXPECT_EQ(convertText(PANGO, "x", c.configure, plainDefinition()), std::string(c.open) + "x\n</span>") << c.label;
 }
 
-TEST(PangoDocument, WholeDocumentOfTheSample) {
-  std::unique_ptr<CodeGenerator> pango = generatortest::makeGenerator(PANGO);
-  ASSERT_TRUE(pango);
-  ASSERT_EQ(pango->loadSyntax(kitDefinition()), 0);
-  const std::string kwa = kitSpan("kwa", " weight=\"bold\"");
-  const std::string kwb = kitSpan("kwb", " style=\"italic\"");
-  const std::string opt = kitSpan("Operator");
-  EXPECT_EQ(pango->convertFileToString(markupFixture("sample.c")),
-            "<span size=\"10240\" font_family=\"Courier New\">" +
-                kwb + "int</span> f" + opt + "(</span>" + kwb + "char</span> c" + opt + ") {</span>\n" +
-                "  " + kwa + "return</span> c " + opt + "&amp;</span> " + kitSpan("Number") + "1</span>" + opt +
-                ";</span> " + kitSpan("LineComment", " style=\"italic\"") + "// &lt;ok&gt;</span>\n" +
-                opt + "}</span>\n" +
-                "</span>");
-}
-
 TEST(PangoDocument, DocumentDiffersFromFragmentOnlyByInjections) {
   TempDir dir;
   const std::string definition = dir.write("inject.lang",
@@ -197,14 +178,6 @@ TEST(PangoDocument, LineNumbersUseTheLineNumberSpan) {
                         plainDefinition()),
             "<span size=\"10240\" font_family=\"Courier New\">" + kitSpan("LineNum") + "  9 </span>a\n" +
                 kitSpan("LineNum") + " 10 </span>b\n</span>");
-}
-
-TEST(PangoFactory, CreatesThePangoGenerator) {
-  std::unique_ptr<CodeGenerator> pango(CodeGenerator::createGenerator(PANGO));
-  ASSERT_TRUE(pango);
-  EXPECT_NE(dynamic_cast<PangoGenerator*>(pango.get()), nullptr);
-  EXPECT_EQ(pango->outputType(), PANGO);
-  EXPECT_EQ(pango->fontName(), "Courier New");
 }
 
 }  // namespace

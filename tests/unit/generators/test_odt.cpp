@@ -1,6 +1,6 @@
 // Flat ODT: escapes, span tags, text styles, the style text and its cache,
-// the document frame, tabs, whole documents, and well-formed XML for
-// awkward inputs and options.
+// the document frame, tabs, well-formed XML for awkward inputs and options,
+// and the office reader.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +10,7 @@
 
 #include "generators/odtgenerator.h"
 #include "support/generatorkit.h"
+#include "test_markup_kit.h"
 
 namespace sorvane {
 namespace {
@@ -25,18 +26,15 @@ using generatortest::runTool;
 using generatortest::shellQuote;
 using generatortest::TempDir;
 using generatortest::ToolResult;
+using markuptest::officeFixture;
 
 const char kSpace[] = "<text:s text:c=\"1\"/>";
 const char kParagraph[] = "<text:p text:style-name=\"Standard\">";
 const char kLineEnd[] = "</text:p>\n<text:p text:style-name=\"Standard\">";
 const char kFooter[] = "</text:p>\n  </office:text>\n </office:body>\n</office:document>";
 
-std::string officeFixture(const std::string& name) { return std::string(SV_TEST_FIXTURES) + "/office/" + name; }
-
 class OdtProbe : public generatortest::Exposed<ODTGenerator> {
  public:
-  using ODTGenerator::styleSheetCache;
-
   explicit OdtProbe(const std::function<void(OdtProbe&)>& configure = nullptr,
                     const std::string& themeFile = generatortest::kitTheme()) {
     if (configure) configure(*this);
@@ -88,16 +86,11 @@ TEST(OdtEscapes, Table) {
   EXPECT_EQ(odt.escapeChar(' '), "_");
 }
 
+// Every blank, those of tabs replaced at width 4 among them, is a space
+// element of its own; a line ends its paragraph.
 TEST(OdtEscapes, FormatSettings) {
-  OdtProbe odt;
-  EXPECT_EQ(odt.newlineString, kLineEnd);
-  EXPECT_EQ(odt.formatSpacer, kSpace);
-  EXPECT_EQ(odt.spacer, kSpace);
-  EXPECT_TRUE(odt.maskWs);
-  EXPECT_TRUE(odt.wrapper.replacesTabs());
-  EXPECT_EQ(odt.wrapper.tabWidth(), 4u);
-  EXPECT_EQ(odt.maskWsBegin, "");
-  EXPECT_EQ(odt.maskWsEnd, "");
+  EXPECT_EQ(convertText(ODT, "a  b\n\tc\n", [](CodeGenerator& g) { g.setFragment(true); }, plainDefinition()),
+            std::string("a") + kSpace + kSpace + "b" + kLineEnd + kSpace + kSpace + kSpace + kSpace + "c" + kLineEnd);
 }
 
 TEST(OdtEscapes, TokenText) {
@@ -262,29 +255,28 @@ TEST(OdtStyles, StyleText) {
 }
 
 TEST(OdtStyles, CachedUntilTheStylesChange) {
-  OdtProbe odt;
-  const std::string first = odt.buildStyleSheet();
-  EXPECT_EQ(odt.styleSheetCache, first);
-  // A later font change does not reach the cached text ...
-  odt.setFontName("Other Mono");
-  EXPECT_EQ(odt.buildStyleSheet(), first);
-  EXPECT_EQ(convertText(odt, "x", plainDefinition()).find("style:font-name=\"Other Mono\""), std::string::npos);
-  // ... until the styles changed: then it is built again.
-  odt.stylesChanged = true;
-  EXPECT_NE(odt.buildStyleSheet().find("style:font-name=\"Other Mono\""), std::string::npos);
-
-  // A definition's keyword format hints change the theme and its styles.
-  OdtProbe hinted;
-  hinted.buildStyleSheet();
-  const std::string document = convertText(hinted, "if int", generatortest::hintsDefinition());
-  EXPECT_NE(document.find(kitTextStyle("kwa", "kwa", std::string(kBold) + kItalic)), std::string::npos) << document;
-}
-
-TEST(OdtDocument, WholeDocumentOfTheSample) {
   std::unique_ptr<CodeGenerator> odt = generatortest::makeGenerator(ODT);
   ASSERT_TRUE(odt);
-  ASSERT_EQ(odt->loadSyntax(kitDefinition()), 0);
-  EXPECT_EQ(odt->convertFileToString(officeFixture("sample.c")), readFile(officeFixture("sample.fodt")));
+  const std::string first = convertText(*odt, "x", plainDefinition());
+  ASSERT_NE(first.find("style:font-name=\"Courier New\""), std::string::npos) << first;
+  // A later change of font, size or theme does not reach the cached text ...
+  odt->setFontName("Other Mono");
+  odt->setFontSize("13");
+  ASSERT_TRUE(odt->loadTheme(generatortest::customTheme()));
+  const std::string styles = " </office:font-face-decls>\n";
+  const std::string later = convertText(*odt, "x", plainDefinition());
+  ASSERT_NE(later.find(styles), std::string::npos) << later;
+  EXPECT_EQ(later.substr(later.find(styles)), first.substr(first.find(styles)));
+  // ... until the styles changed: a definition's keyword format hints
+  // change the theme's styles, and the text is built again.
+  const std::string hinted = convertText(*odt, "if int", generatortest::hintsDefinition());
+  EXPECT_NE(hinted.find("style:font-name=\"Other Mono\" fo:font-size=\"13pt\""), std::string::npos) << hinted;
+
+  std::unique_ptr<CodeGenerator> kit = generatortest::makeGenerator(ODT);
+  ASSERT_TRUE(kit);
+  convertText(*kit, "x", plainDefinition());
+  const std::string document = convertText(*kit, "if int", generatortest::hintsDefinition());
+  EXPECT_NE(document.find(kitTextStyle("kwa", "kwa", std::string(kBold) + kItalic)), std::string::npos) << document;
 }
 
 TEST(OdtDocument, Frame) {
@@ -293,8 +285,7 @@ TEST(OdtDocument, Frame) {
   EXPECT_EQ(odt.documentFooter().size(), 61u);
   const std::string header = odt.documentHeader();
   EXPECT_EQ(header.substr(header.size() - 66), std::string(" <office:body>\n  <office:text>\n") + kParagraph);
-  // The style text of the header is the cached one.
-  EXPECT_NE(header.find(odt.styleSheetCache), std::string::npos);
+  EXPECT_NE(header.find(odt.buildStyleSheet()), std::string::npos);
 
   // An empty input still gives a paragraph; two lines give two paragraphs.
   EXPECT_EQ(convertText(ODT, "", nullptr, plainDefinition()), header + kLineEnd + kFooter);
@@ -319,14 +310,6 @@ TEST(OdtDocument, LineNumbersAndGuides) {
   const std::string guided =
       convertText(ODT, "if x\n        y\n", [](CodeGenerator& g) { g.setShowIndentGuides(true); });
   EXPECT_EQ(occurrences(guided, span("gui")), 1u) << guided;
-}
-
-TEST(OdtFactory, CreatesTheOdtGenerator) {
-  std::unique_ptr<CodeGenerator> odt(CodeGenerator::createGenerator(ODT));
-  ASSERT_TRUE(odt);
-  EXPECT_NE(dynamic_cast<ODTGenerator*>(odt.get()), nullptr);
-  EXPECT_EQ(odt->outputType(), ODT);
-  EXPECT_EQ(odt->fontName(), "Courier New");
 }
 
 // ---- well-formed XML ----

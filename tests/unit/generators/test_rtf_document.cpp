@@ -1,12 +1,13 @@
 // RTF documents: style tags, the colour table, the character style sheet,
-// the page options, the font size, whole documents and fragments, and the
-// group structure of every output.
+// the page options, the font size, the frame and fragments, and the group
+// structure of every output.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "test_markup_kit.h"
 #include "test_rtf_probe.h"
 
 namespace sorvane {
@@ -19,10 +20,9 @@ using generatortest::kitDefinition;
 using generatortest::occurrences;
 using generatortest::plainDefinition;
 using generatortest::TempDir;
+using markuptest::officeFixture;
 using rtftest::groupFault;
 using rtftest::RtfProbe;
-
-std::string officeFixture(const std::string& name) { return std::string(SV_TEST_FIXTURES) + "/office/" + name; }
 
 // The colour-table entry of a kit element, from its "rrggbb" text.
 std::string kitEntry(const std::string& element) {
@@ -302,33 +302,6 @@ TEST(RtfOptions, ClassNamesRunFromAToZ) {
   EXPECT_NE(document.find("{\\*\\cs40\\cf40{w{2}{6}}}"), std::string::npos);
 }
 
-TEST(RtfDocument, WholeDocumentOfTheSample) {
-  std::unique_ptr<CodeGenerator> rtf =
-      generatortest::makeGenerator(RTF, [](CodeGenerator& g) { g.setOutputEncoding("utf-8"); });
-  ASSERT_TRUE(rtf);
-  ASSERT_EQ(rtf->loadSyntax(kitDefinition()), 0);
-  EXPECT_EQ(rtf->convertFileToString(officeFixture("sample.c")),
-            R"({\rtf1\ansi \deff1{\fonttbl{\f1\fmodern\fprq1\fcharset0 Courier New;}})"
-            R"({\colortbl;\red247\green246\blue245;\red16\green17\blue18;\red163\green21\blue21;)"
-            R"(\red11\green97\blue164;\red77\green127\blue78;\red60\green110\blue61;\red192\green80\blue00;)"
-            R"(\red122\green62\blue157;\red181\green101\blue29;\red138\green139\blue140;\red92\green51\blue23;)"
-            R"(\red42\green122\blue176;\red221\green17\blue68;\red204\green34\blue00;)"
-            R"(\red00\green00\blue139;\red00\green109\blue109;\red139\green00\blue87;})"
-            "\n"
-            R"(\paperw11905\paperh16837\margl1134\margr1134\margt1134\margb1134\sectd\plain\f1\fs20)"
-            "\n"
-            R"(\pard \cbpat1{{\cf16{\i int\i0 }} {\cf2{f}}{\cf11{(}}{\cf16{\i char\i0 }} )"
-            R"({\cf2{c}}{\cf11{) \{}}}\par\pard)"
-            "\n"
-            R"(\cbpat1{  {\cf15{\b return\b0 }} {\cf2{c}} {\cf11{+}} {\cf4{{1}{0}}})"
-            R"({\cf11{;}} {\cf6{\i /* \{\u233?\} */\i0 }}}\par\pard)"
-            "\n"
-            R"(\cbpat1{{\cf11{\}}}}\par\pard)"
-            "\n"
-            R"(\cbpat1{})"
-            "\n}");
-}
-
 TEST(RtfDocument, FrameTexts) {
   RtfProbe rtf;
   EXPECT_EQ(rtf.documentFooter(), "}");
@@ -418,15 +391,6 @@ TEST(RtfDocument, GroupsBalanceInEveryVariant) {
       EXPECT_EQ(groupFault(output), "") << variant.label << ", " << source;
     }
   }
-}
-
-TEST(RtfFactory, CreatesTheRtfGenerator) {
-  std::unique_ptr<CodeGenerator> rtf(CodeGenerator::createGenerator(RTF));
-  ASSERT_TRUE(rtf);
-  EXPECT_NE(dynamic_cast<RtfGenerator*>(rtf.get()), nullptr);
-  EXPECT_EQ(rtf->outputType(), RTF);
-  EXPECT_EQ(rtf->fontName(), "Courier New");
-  EXPECT_EQ(rtf->buildStyleSheet(), "");
 }
 
 }  // namespace

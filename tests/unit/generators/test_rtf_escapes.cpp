@@ -41,10 +41,11 @@ TEST(RtfEscapes, ByteTable) {
   };
   for (const auto& c : cases) EXPECT_EQ(rtf.escapeChar(c.byte), c.text) << int(c.byte);
   EXPECT_EQ(rtf.pendingBytes, 0);
-  EXPECT_EQ(rtf.spacer, " ");
-  EXPECT_EQ(rtf.formatSpacer, " ");
-  EXPECT_EQ(rtf.newlineString, "}\\par\\pard\n\\cbpat1{");
-  EXPECT_FALSE(rtf.maskWs);
+  // Blanks and tabs pass unmasked; a line ends its paragraph.
+  EXPECT_EQ(generatortest::convertText(
+                RTF, "a  b\n\tc\n", [](CodeGenerator& g) { g.setFragment(true); },
+                generatortest::plainDefinition()),
+            "\n\\pard \\cbpat1{{\\cf2{a  b}}}\\par\\pard\n\\cbpat1{{\\cf2{\tc}}}\\par\\pard\n\\cbpat1{}\n");
 }
 
 TEST(RtfEscapes, TokenTextOfAWholeDocument) {

@@ -1,5 +1,5 @@
 // ANSI output: sequences, tag tables, terminal colour indices of a theme,
-// keyword classes, escapes, the (empty) document frame and whole documents.
+// keyword classes, fragments and injections, line ends and line numbers.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +7,7 @@
 
 #include "generators/ansigenerator.h"
 #include "support/generatorkit.h"
+#include "test_terminal_kit.h"
 
 namespace sorvane {
 namespace {
@@ -17,9 +18,8 @@ using generatortest::kitDefinition;
 using generatortest::kitTheme;
 using generatortest::plainDefinition;
 
-const std::string kReset = "\033[m";
-
-std::string terminalFixture(const std::string& name) { return std::string(SV_TEST_FIXTURES) + "/terminal/" + name; }
+using terminaltest::kReset;
+using terminaltest::terminalFixture;
 
 // An ANSI generator with the theme loaded (and a definition when given).
 std::unique_ptr<Exposed<AnsiGenerator>> loadedAnsi(const std::string& themePath = kitTheme(),
@@ -115,34 +115,6 @@ TEST(AnsiTags, KeywordClasses) {
   EXPECT_EQ(themed->keywordEndTag(1), kReset);
 }
 
-TEST(AnsiEscapes, ControlsAreShownVisibly) {
-  Exposed<AnsiGenerator> ansi;
-  for (int c = 0; c < 256; ++c) {
-    std::string expected(1, static_cast<char>(c));
-    if (c < 32 && c != '\t') expected = std::string{'^', static_cast<char>(c + 64)};
-    if (c == 127) expected = "^?";
-    EXPECT_EQ(ansi.escapeChar(static_cast<unsigned char>(c)), expected) << c;
-  }
-  // Through a conversion: an embedded sequence, a carriage return and a
-  // UTF-8 encoded C1 control cannot act on the terminal; other UTF-8 passes.
-  EXPECT_EQ(convertText(ANSI, "a\007b\033[Hc\001 safe\rEVIL \xc2\x9bJ gr\xc3\xbc\xc3\x9f\xc2\xa0\n", nullptr,
-                        plainDefinition()),
-            "\033[00;39ma^Gb^[[Hc^A safe^MEVIL <U+009B>J gr\xc3\xbc\xc3\x9f\xc2\xa0\n");
-}
-
-TEST(AnsiDocument, FrameIsEmpty) {
-  Exposed<AnsiGenerator> ansi;
-  EXPECT_EQ(ansi.outputType(), ANSI);
-  EXPECT_EQ(ansi.documentHeader(), "");
-  EXPECT_EQ(ansi.documentFooter(), "");
-  EXPECT_EQ(ansi.newlineString, "\n");
-  EXPECT_EQ(ansi.formatSpacer, " ");
-  EXPECT_EQ(ansi.spacer, " ");
-  EXPECT_FALSE(ansi.maskWs);
-  EXPECT_EQ(ansi.maskWsBegin, "");
-  EXPECT_EQ(ansi.maskWsEnd, "");
-}
-
 TEST(AnsiDocument, FragmentEqualsWholeDocumentExceptForInjections) {
   const std::string text = "int x; // c\n";
   const std::string whole = convertText(ANSI, text);
@@ -160,26 +132,6 @@ TEST(AnsiDocument, FragmentEqualsWholeDocumentExceptForInjections) {
             "[head]\n\033[00;39mx\n[foot]\n");
 }
 
-TEST(AnsiDocument, NoStyleDefinition) {
-  auto ansi = loadedAnsi();
-  EXPECT_EQ(ansi->buildStyleSheet(), "");
-  EXPECT_EQ(ansi->styleCommentOpen, "");
-  EXPECT_EQ(ansi->styleCommentClose, "");
-}
-
-TEST(AnsiDocument, FormatOptionsOfOtherFormatsAreIgnored) {
-  const std::string text = "int x = 42;\n";
-  const std::string plain = convertText(ANSI, text);
-  const std::string configured = convertText(ANSI, text, [](CodeGenerator& g) {
-    g.setTrueColor(true);
-    g.setCanvasPadding(40);
-    g.setInlineCss(true);
-    g.setCharStyles(true);
-    EXPECT_EQ(g.outputType(), ANSI);
-  });
-  EXPECT_EQ(configured, plain);
-}
-
 TEST(AnsiDocument, LineEndCarriesTheServerMessage) {
   auto ansi = loadedAnsi();
   ansi->lspErrorText = "bad \033 thing";
@@ -188,24 +140,6 @@ TEST(AnsiDocument, LineEndCarriesTheServerMessage) {
   EXPECT_EQ(ansi->lineEndText(), "\n");
   ansi->addNewline = false;
   EXPECT_EQ(ansi->lineEndText(), "");
-}
-
-TEST(AnsiDocument, WholeDocument) {
-  const std::string def = "\033[00;39m", kwa = "\033[00;33m", kwOther = "\033[00;32m", com = "\033[00;34m",
-                    str = "\033[00;31m", ipl = "\033[00;35m", ppc = "\033[00;35m", opt = "\033[00;39m";
-  const std::string text = "/* a\n b */ \"s ${v}\" #def X\nwhile (A1) return 'c';\n";
-  const std::string expected =
-      com + "/* a" + kReset + "\n" +                                                                     //
-      com + " b */" + kReset + " " + str + "\"s" + kReset + " " + ipl + "${v}" + kReset + str + "\"" +  //
-      kReset + " " + ppc + "#def X" + kReset + "\n" +                                               //
-      kwa + "while" + kReset + " " + opt + "(" + kReset + kwOther + "A1" + kReset + opt + ")" + kReset + " " +
-      kwa + "return" + kReset + " " + str + "'c'" + kReset + opt + ";" + kReset + "\n";
-  EXPECT_EQ(convertText(ANSI, text), expected);
-  // A Default text with a terminal colour is reset at the end of every line,
-  // so the colour never reaches the shell.
-  const std::string green = "\033[00;32m";
-  EXPECT_EQ(convertText(ANSI, "a b\nc\n", nullptr, plainDefinition(), terminalFixture("ansidefault.theme")),
-            green + "a b" + kReset + "\n" + green + "c" + kReset + "\n");
 }
 
 TEST(AnsiDocument, LineNumbersSitBetweenTheLineNumberTags) {

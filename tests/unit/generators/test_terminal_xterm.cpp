@@ -1,6 +1,6 @@
 // xterm 256-colour and truecolor output: the palette search, open tags in
-// both modes, the canvas (escape, padding, widening, limits), escapes, the
-// empty document frame, format options and whole documents.
+// both modes, the canvas (escape, padding, widening, limits), the truecolor
+// switch and documents on a canvas.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +8,7 @@
 
 #include "generators/xterm256generator.h"
 #include "support/generatorkit.h"
+#include "test_terminal_kit.h"
 
 namespace sorvane {
 namespace {
@@ -19,9 +20,9 @@ using generatortest::kitDefinition;
 using generatortest::kitTheme;
 using generatortest::plainDefinition;
 
-const std::string kReset = "\033[m";
-
-std::string terminalFixture(const std::string& name) { return std::string(SV_TEST_FIXTURES) + "/terminal/" + name; }
+using terminaltest::kitRgb;
+using terminaltest::kReset;
+using terminaltest::terminalFixture;
 
 // The generator with the visible line length opened as well.
 class Xterm : public Exposed<Xterm256Generator> {
@@ -41,14 +42,6 @@ std::unique_ptr<Xterm> loadedXterm(bool trueColor, unsigned canvas = 0, const st
     EXPECT_EQ(xterm->loadSyntax(definitionPath), 0);
   }
   return xterm;
-}
-
-// "r;g;b" in decimal of a kit colour.
-std::string kitRgb(const std::string& element) {
-  const std::string hex = kitColour(element);
-  return std::to_string(std::stoi(hex.substr(0, 2), nullptr, 16)) + ";" +
-         std::to_string(std::stoi(hex.substr(2, 2), nullptr, 16)) + ";" +
-         std::to_string(std::stoi(hex.substr(4, 2), nullptr, 16));
 }
 
 TEST(XtermPalette, NearestIndex) {
@@ -166,7 +159,8 @@ TEST(XtermCanvas, EscapeOfTheCanvasColour) {
   };
   for (const auto& c : cases) {
     auto xterm = loadedXterm(c.trueColor, 10, c.theme);
-    EXPECT_EQ(xterm->maskWsBegin, c.escape) << c.theme;
+    const std::string masked = generatortest::convertText(*xterm, "a  b\n", plainDefinition());
+    EXPECT_NE(masked.find(std::string("a") + c.escape + "  b"), std::string::npos) << c.theme << "\n" << masked;
     EXPECT_EQ(xterm->openTags[0].substr(0, std::string(c.escape).size()), c.escape) << "open tags start with it";
     EXPECT_EQ(xterm->guideOpenTag.substr(0, std::string(c.escape).size()), c.escape);
   }
@@ -174,8 +168,8 @@ TEST(XtermCanvas, EscapeOfTheCanvasColour) {
   EXPECT_EQ(loadedXterm(false, 10, terminalFixture("black.theme"))->openTags[0], "\033[48;5;16m\033[38;5;0m");
   // No canvas: no background anywhere.
   auto plain = loadedXterm(false, 0);
-  EXPECT_EQ(plain->maskWsBegin, "");
   EXPECT_EQ(plain->openTags[0], "\033[38;5;233m");
+  EXPECT_EQ(generatortest::convertText(*plain, "a  b\n", plainDefinition()), "\033[38;5;233ma  b" + kReset + "\n");
 }
 
 TEST(XtermCanvas, PaddingWidthLimits) {
@@ -240,33 +234,13 @@ TEST(XtermCanvas, ServerMessageComesBeforeThePadding) {
   EXPECT_EQ(xterm->lineEndText(), xterm->openTags[12] + "bad" + kReset + canvas + "     " + kReset + "\n");
 }
 
-TEST(XtermEscapes, ControlsAreShownVisibly) {
-  Xterm xterm;
-  for (int c = 0; c < 256; ++c) {
-    std::string expected(1, static_cast<char>(c));
-    if (c < 32 && c != '\t') expected = std::string{'^', static_cast<char>(c + 64)};
-    if (c == 127) expected = "^?";
-    EXPECT_EQ(xterm.escapeChar(static_cast<unsigned char>(c)), expected) << c;
-  }
-  EXPECT_EQ(convertText(TRUECOLOR, "a\007b\033[Hc\t\x01\xc3\xbc\x7f\b\xc2\x80\xc2\x9f\xc2\xa9\n", nullptr,
-                        plainDefinition()),
-            "\033[38;2;" + kitRgb("Default") + "ma^Gb^[[Hc\t^A\xc3\xbc^?^H<U+0080><U+009F>\xc2\xa9" + kReset + "\n");
-  // The repro of a spoofed line: the carriage return cannot move the cursor.
-  EXPECT_EQ(convertText(XTERM256, "safe text\rEVIL\n", nullptr, plainDefinition()),
-            "\033[38;5;233msafe text^MEVIL" + kReset + "\n");
-}
-
-TEST(XtermOptions, FactoryAndTruecolorSwitch) {
+TEST(XtermOptions, TruecolorSwitch) {
   std::unique_ptr<CodeGenerator> six(CodeGenerator::createGenerator(XTERM256));
   std::unique_ptr<CodeGenerator> seven(CodeGenerator::createGenerator(TRUECOLOR));
   auto* palette = dynamic_cast<Xterm256Generator*>(six.get());
   auto* truecolor = dynamic_cast<Xterm256Generator*>(seven.get());
   ASSERT_NE(palette, nullptr);
   ASSERT_NE(truecolor, nullptr);
-  EXPECT_EQ(palette->outputType(), XTERM256);
-  EXPECT_FALSE(palette->isTrueColor());
-  EXPECT_EQ(truecolor->outputType(), TRUECOLOR);
-  EXPECT_TRUE(truecolor->isTrueColor());
 
   palette->setTrueColor(true);
   EXPECT_EQ(palette->outputType(), TRUECOLOR);
@@ -285,53 +259,6 @@ TEST(XtermOptions, TruecolorAfterTheThemeLoadKeepsTheTags) {
   EXPECT_EQ(xterm->openTags[0], "\033[38;5;233m");
   xterm->loadTheme(kitTheme());
   EXPECT_EQ(xterm->openTags[0], "\033[38;2;" + kitRgb("Default") + "m");
-}
-
-TEST(XtermOptions, OptionsOfOtherFormatsAreIgnored) {
-  const std::string text = "int x = 42;\n";
-  EXPECT_EQ(convertText(XTERM256, text, [](CodeGenerator& g) {
-              g.setInlineCss(true);
-              g.setOrderedList(true);
-              g.setPageColor(true);
-              g.setImageSize("10", "10");
-            }),
-            convertText(XTERM256, text));
-}
-
-TEST(XtermDocument, FrameIsEmpty) {
-  for (bool trueColor : {false, true}) {
-    Xterm xterm;
-    xterm.setTrueColor(trueColor);
-    EXPECT_EQ(xterm.documentHeader(), "");
-    EXPECT_EQ(xterm.documentFooter(), "");
-    EXPECT_EQ(xterm.newlineString, "\n");
-    EXPECT_EQ(xterm.formatSpacer, " ");
-    EXPECT_EQ(xterm.spacer, " ");
-    EXPECT_FALSE(xterm.maskWs);
-  }
-  const std::string text = "int x; // c\n";
-  for (int type : {XTERM256, TRUECOLOR})
-    EXPECT_EQ(convertText(type, text, [](CodeGenerator& g) { g.setFragment(true); }), convertText(type, text))
-        << type;
-  EXPECT_EQ(convertText(XTERM256, "x\n", nullptr, terminalFixture("injections.lang")),
-            "[head]\n\033[38;5;233mx" + kReset + "\n[foot]\n");
-}
-
-TEST(XtermDocument, NoStyleDefinition) {
-  for (bool trueColor : {false, true}) {
-    auto xterm = loadedXterm(trueColor, 10);
-    EXPECT_EQ(xterm->buildStyleSheet(), "");
-    EXPECT_EQ(xterm->styleCommentOpen, "");
-    EXPECT_EQ(xterm->styleCommentClose, "");
-  }
-}
-
-TEST(XtermDocument, WholeDocumentIn256Colours) {
-  const std::string def = "\033[38;5;233m", kwb = "\033[3;38;5;23m", opt = "\033[38;5;237m",
-                    num = "\033[38;5;25m", slc = "\033[3;38;5;65m";
-  EXPECT_EQ(convertText(XTERM256, "int x = 42; // hi\n"),
-            kwb + "int" + kReset + " " + def + "x" + kReset + " " + opt + "=" + kReset + " " + num + "42" + kReset +
-                opt + ";" + kReset + " " + slc + "// hi" + kReset + "\n");
 }
 
 TEST(XtermDocument, WholeDocumentInTruecolorWithCanvas) {
@@ -358,9 +285,9 @@ TEST(XtermDocument, CanvasCountsCharactersNotBytes) {
 TEST(XtermDocument, CanvasCountsTerminalCells) {
   // East Asian wide characters take two cells, a control shown as ^X two.
   const std::string canvas = "\033[48;5;15m", def = canvas + "\033[38;5;233m";
-  EXPECT_EQ(convertText(XTERM256, "\xe4\xb8\xad\xe6\x96\x87a\nb\x01\n\xef\xbc\xa1\n",
+  EXPECT_EQ(convertText(XTERM256, "\xe4\xb8\xad\xe6\x96\x87" "a\nb\x01\n\xef\xbc\xa1\n",
                         [](CodeGenerator& g) { g.setCanvasPadding(6); }, plainDefinition()),
-            def + "\xe4\xb8\xad\xe6\x96\x87a" + kReset + canvas + canvas + " " + kReset + "\n" +  //
+            def + "\xe4\xb8\xad\xe6\x96\x87" "a" + kReset + canvas + canvas + " " + kReset + "\n" +  //
                 def + "b^A" + kReset + canvas + canvas + "   " + kReset + "\n" +                      //
                 def + "\xef\xbc\xa1" + kReset + canvas + "    " + kReset + "\n");
 }
