@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "definitions/regexrule.h"
@@ -188,6 +189,9 @@ public:
 
 private:
     void appendRule(std::unique_ptr<RegexRule> rule);
+    /// Ids of the rules of that open state whose expression matches the whole
+    /// text, in rule order; remembered per text until the rules change.
+    const std::vector<int>& wholeMatchIds(const std::string& text, int state) const;
     void readScript();
 
     std::string definitionPath_;
@@ -200,8 +204,10 @@ private:
     std::string regexErrorText_;
     std::string luaErrorText_;
     std::map<std::string, int> keywords_;
+    std::unordered_map<std::string, int> keywordIndex_;  // the same keywords, for lookups
     std::vector<std::string> keywordClassNames_;
     std::vector<std::unique_ptr<RegexRule>> rules_;
+    mutable std::unordered_map<std::string, std::vector<int>> wholeMatches_;  // see wholeMatchIds
     std::vector<int> keywordFormatHints_;
     std::map<int, bool> delimiterDistinct_;
     std::map<int, bool> rawStringPairs_;

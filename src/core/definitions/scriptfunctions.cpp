@@ -254,15 +254,17 @@ std::string persistentPrologue(const std::set<std::string>& descriptions) {
 // Keyword and persistent-state operations of LanguageDefinition.
 
 bool LanguageDefinition::hasKeyword(const std::string& keyword) const {
-    return !keyword.empty() && keywords_.count(keyword) != 0;
+    return !keyword.empty() && keywordIndex_.count(keyword) != 0;
 }
 
 void LanguageDefinition::insertKeyword(int classIndex, const std::string& keyword) {
-    keywords_.emplace(keyword, classIndex);
+    if (keywords_.emplace(keyword, classIndex).second)
+        keywordIndex_.emplace(keyword, classIndex);
 }
 
 void LanguageDefinition::removeKeyword(const std::string& keyword) {
     keywords_.erase(keyword);
+    keywordIndex_.erase(keyword);
 }
 
 void LanguageDefinition::setOverrideParam(const std::string& name, const std::string& value) {
