@@ -403,8 +403,7 @@ int LanguageDefinition::classIndexFor(int id, const std::string& prefix) {
 }
 
 int LanguageDefinition::keywordClassOf(const std::string& keyword) const {
-    auto it = keywordIndex_.find(keyword);
-    return it == keywordIndex_.end() ? 0 : it->second;
+    return keywordIndex_.find(keyword);
 }
 
 std::string LanguageDefinition::nestedDefinitionPath(const std::string& langName) const {

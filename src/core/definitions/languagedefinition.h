@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "definitions/keywordindex.h"
 #include "definitions/regexrule.h"
 #include "luabinding/luabinding.h"
 
@@ -204,7 +205,7 @@ private:
     std::string regexErrorText_;
     std::string luaErrorText_;
     std::map<std::string, int> keywords_;
-    std::unordered_map<std::string, int> keywordIndex_;  // the same keywords, for lookups
+    KeywordIndex keywordIndex_;  // the same keywords, for lookups
     std::vector<std::string> keywordClassNames_;
     std::vector<std::unique_ptr<RegexRule>> rules_;
     mutable std::unordered_map<std::string, std::vector<int>> wholeMatches_;  // see wholeMatchIds

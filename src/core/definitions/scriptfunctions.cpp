@@ -254,17 +254,21 @@ std::string persistentPrologue(const std::set<std::string>& descriptions) {
 // Keyword and persistent-state operations of LanguageDefinition.
 
 bool LanguageDefinition::hasKeyword(const std::string& keyword) const {
-    return !keyword.empty() && keywordIndex_.count(keyword) != 0;
+    return !keyword.empty() && keywords_.count(keyword) != 0;
 }
 
 void LanguageDefinition::insertKeyword(int classIndex, const std::string& keyword) {
     if (keywords_.emplace(keyword, classIndex).second)
-        keywordIndex_.emplace(keyword, classIndex);
+        keywordIndex_.insert(keyword, classIndex);
 }
 
 void LanguageDefinition::removeKeyword(const std::string& keyword) {
-    keywords_.erase(keyword);
-    keywordIndex_.erase(keyword);
+    if (keywords_.erase(keyword) == 0)
+        return;
+    // Removals are rare: the index is built again from the map.
+    keywordIndex_.clear();
+    for (const auto& [text, classIndex] : keywords_)
+        keywordIndex_.insert(text, classIndex);
 }
 
 void LanguageDefinition::setOverrideParam(const std::string& name, const std::string& value) {

@@ -45,24 +45,23 @@ using MatchState = xp::detail::match_state<LineIter>;
 using Access = xp::detail::core_access<LineIter>;
 using RegexImpl = xp::detail::regex_impl<LineIter>;
 
+constexpr std::size_t kNoWake = static_cast<std::size_t>(-1);
+
 // Where the rules of a line are tried: for every byte the rules whose match
-// can start with it, so that a column costs only the rules that may match
-// there. Built once per set of rules in use and kept.
+// can start with it, as bit masks over the rules in use, so that a column
+// costs a few mask operations and an attempt of just the rules that may
+// match there. Built once per set of rules in use and kept.
 struct ScanPlan {
   std::vector<int> key;                    // ids of the rules in use, in order
   std::vector<std::uint32_t> ruleIndex;    // their indices in the rule list
   std::vector<const RegexImpl*> impls;     // their compiled expressions
-  // For every byte (256: the line end) the rules whose match may start with it.
-  struct Candidates {
-    std::uint32_t offsets[258] = {};
-    std::vector<std::uint16_t> positions;  // indices into the rules in use
-  };
   // Rules are tried in groups that end with a rule of non-zero priority.
   struct Segment {
-    std::size_t first = 0, last = 0;       // range of rules in use
-    Candidates anywhere;                   // tried at every column
-    Candidates afterNonWord;               // only where no ASCII word byte comes before
-    std::vector<std::uint16_t> lineStart;  // only where "^" may hold
+    std::size_t first = 0;                 // first rule in use; bit i is rule first + i
+    std::size_t words = 0;                 // 64-bit words per mask
+    std::vector<std::uint64_t> byByte;     // 257 masks (256: the line end)
+    std::vector<std::uint64_t> afterNonWord;  // only where no ASCII word byte comes before
+    std::vector<std::uint64_t> lineStart;  // only where "^" may hold
   };
   std::vector<Segment> segments;
 };
@@ -73,9 +72,8 @@ struct ScanPlan {
 struct RuleCursor {
   xp::smatch what;
   std::optional<MatchState> state;
-  std::size_t next = 0;   // the search goes on from this offset
-  bool done = false;      // no further match on this line
-  bool started = false;   // state set up for this line
+  const RegexImpl* expression = nullptr;  // the expression the state was made for
+  std::size_t wakeAt = 0;                 // offset where a waiting search goes on
 };
 
 // Per-thread scratch storage: plans of the rule sets seen last and one
@@ -83,6 +81,7 @@ struct RuleCursor {
 struct Scratch {
   std::vector<std::unique_ptr<ScanPlan>> plans;  // most recent first
   std::vector<std::unique_ptr<RuleCursor>> cursors;
+  std::vector<std::uint64_t> ready, waiting, started;  // per cursor bit
   std::vector<int> key;
   std::vector<std::uint32_t> ruleIndex;
   std::vector<const RegexRule*> ruleList;
@@ -93,16 +92,11 @@ Scratch& scratch() {
   return data;
 }
 
-// Packs per-byte lists into one table.
-void fillCandidates(ScanPlan::Candidates& table, const std::vector<std::vector<std::uint16_t>>& lists) {
-  for (std::size_t b = 0; b < 257; ++b) {
-    table.offsets[b] = static_cast<std::uint32_t>(table.positions.size());
-    table.positions.insert(table.positions.end(), lists[b].begin(), lists[b].end());
-  }
-  table.offsets[257] = static_cast<std::uint32_t>(table.positions.size());
+void setBit(std::vector<std::uint64_t>& mask, std::size_t bit) {
+  mask[bit / 64] |= std::uint64_t(1) << (bit % 64);
 }
 
-// Builds the candidate lists for the rules in use.
+// Builds the masks for the rules in use.
 std::unique_ptr<ScanPlan> makePlan(const std::vector<int>& key,
                                    const std::vector<std::uint32_t>& ruleIndex,
                                    const std::vector<const RegexRule*>& rules) {
@@ -118,25 +112,25 @@ std::unique_ptr<ScanPlan> makePlan(const std::vector<int>& key,
       ++last;
     ScanPlan::Segment segment;
     segment.first = first;
-    segment.last = last;
-    std::vector<std::vector<std::uint16_t>> anywhere(257), afterNonWord(257);
+    segment.words = (last - first) / 64 + 1;
+    segment.byByte.assign(257 * segment.words, 0);
+    segment.afterNonWord.assign(segment.words, 0);
+    segment.lineStart.assign(segment.words, 0);
     for (std::size_t k = first; k <= last; ++k) {
       const LeadBytes& lead = rules[ruleIndex[k]]->leadBytes;
-      const auto position = static_cast<std::uint16_t>(k);
-      if (lead.anyPosition) {
-        for (auto& list : anywhere)
-          list.push_back(position);
-      } else if (lead.lineStart) {
-        segment.lineStart.push_back(position);
-      } else {
-        auto& lists = lead.wordStart ? afterNonWord : anywhere;
-        for (std::size_t b = 0; b < 256; ++b)
-          if (lead.bytes.test(b))
-            lists[b].push_back(position);
-      }
+      const std::size_t bit = k - first;
+      std::uint64_t* column = segment.byByte.data() + bit / 64;
+      const std::uint64_t flag = std::uint64_t(1) << (bit % 64);
+      for (std::size_t b = 0; b < 257; ++b)
+        if (lead.anyPosition || (b < 256 && lead.bytes.test(b)))
+          column[b * segment.words] |= flag;
+      if (lead.anyPosition)
+        continue;
+      if (lead.lineStart)
+        setBit(segment.lineStart, bit);
+      if (lead.wordStart)
+        setBit(segment.afterNonWord, bit);
     }
-    fillCandidates(segment.anywhere, anywhere);
-    fillCandidates(segment.afterNonWord, afterNonWord);
     plan->segments.push_back(std::move(segment));
     first = last + 1;
   }
@@ -169,21 +163,24 @@ void clearSubMatches(MatchState& state, const RegexImpl& impl) {
             xp::detail::sub_match_impl<LineIter>(state.begin_));
 }
 
-// Where "^" may hold: the line start, or after a control or non-ASCII byte
-// (the library's line separators are among them).
-bool mayStartLine(const std::string& line, std::size_t offset) {
-  if (offset == 0)
-    return true;
-  const auto before = static_cast<unsigned char>(line[offset - 1]);
-  return before < 0x20 || before >= 0x7f;
-}
+// What a byte says about the column after it.
+enum : unsigned char { kWordByte = 1, kMayEndLine = 2 };
+
+// kWordByte for letters, digits and "_" of ASCII (word bytes whatever the
+// locale); kMayEndLine for control and non-ASCII bytes, among which are the
+// library's line separators, after which "^" may hold.
+struct ByteClasses {
+  unsigned char of[256];
+  ByteClasses() {
+    for (int c = 0; c < 256; ++c) {
+      const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+      of[c] = static_cast<unsigned char>((word ? kWordByte : 0) | (c < 0x20 || c >= 0x7f ? kMayEndLine : 0));
+    }
+  }
+};
+const ByteClasses byteClasses;
 
 bool isBlankOrTab(unsigned char c) { return c == ' ' || c == '\t'; }
-
-// Letters, digits and "_" of ASCII: word bytes whatever the locale.
-bool isAsciiWordByte(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
 
 }  // namespace
 
@@ -241,81 +238,113 @@ void CodeGenerator::findRegexMatches(const std::string& lineText, int excludedSt
     return rule.priority == 0;
   };
 
-  // Tries the rule at one offset; on a match the search goes on behind it.
-  auto tryAt = [&](std::size_t position, std::size_t offset) {
-    RuleCursor& cursor = *data.cursors[position];
-    if (cursor.done || cursor.next > offset)
-      return;
-    const std::uint32_t index = plan.ruleIndex[position];
-    const RegexRule& rule = *data.ruleList[index];
-    const RegexImpl& impl = *plan.impls[position];
-    if (!cursor.started) {
-      cursor.started = true;
-      if (!cursor.state) {
-        cursor.state.emplace(lineBegin, lineEnd, cursor.what, impl, xp::regex_constants::match_default);
-      } else {
-        MatchState& state = *cursor.state;
-        state.begin_ = state.cur_ = state.next_search_ = lineBegin;
-        state.end_ = lineEnd;
-        state.flags_ = xp::detail::match_flags(xp::regex_constants::match_default);
-        state.reset(cursor.what, impl);
-      }
-    }
-    MatchState& state = *cursor.state;
-    bool notNull = false;
-    for (;;) {
-      state.cur_ = lineBegin + static_cast<std::ptrdiff_t>(offset);
-      state.sub_match(0).begin_ = state.cur_;
-      state.flags_.match_not_null_ = notNull;
-      if (!Access::match(rule.regex, state)) {
-        // After an empty match the search goes on at the next byte.
-        if (notNull)
-          cursor.next = offset + 1;
-        return;
-      }
-      const std::size_t end = static_cast<std::size_t>(cursor.what[0].second - lineBegin);
-      if (!takeMatch(cursor, rule, index)) {
-        cursor.done = true;
-        stopped = true;
-        return;
-      }
-      clearSubMatches(state, impl);
-      if (end != offset) {
-        cursor.next = end;
-        return;
-      }
-      // An empty match: the next one may not be empty at the same place.
-      if (offset == lineLength) {
-        cursor.done = true;
-        return;
-      }
-      cursor.next = offset;
-      notNull = true;
-    }
-  };
-
   for (const ScanPlan::Segment& segment : plan.segments) {
-    for (std::size_t k = segment.first; k <= segment.last; ++k) {
-      RuleCursor& cursor = *data.cursors[k];
-      cursor.next = 0;
-      cursor.done = false;
-      cursor.started = false;
-    }
-    const bool anyAfterNonWord = !segment.afterNonWord.positions.empty();
-    for (std::size_t offset = 0; offset <= lineLength; ++offset) {
-      const std::size_t byte = offset < lineLength ? bytes[offset] : 256;
-      const ScanPlan::Candidates& anywhere = segment.anywhere;
-      for (std::uint32_t i = anywhere.offsets[byte], e = anywhere.offsets[byte + 1]; i < e; ++i)
-        tryAt(anywhere.positions[i], offset);
-      if (anyAfterNonWord && (offset == 0 || !isAsciiWordByte(bytes[offset - 1]))) {
-        const ScanPlan::Candidates& table = segment.afterNonWord;
-        for (std::uint32_t i = table.offsets[byte], e = table.offsets[byte + 1]; i < e; ++i)
-          tryAt(table.positions[i], offset);
+    const std::size_t words = segment.words;
+    data.ready.assign(words, ~std::uint64_t(0));
+    data.waiting.assign(words, 0);
+    data.started.assign(words, 0);
+    std::uint64_t* ready = data.ready.data();
+    std::uint64_t* waiting = data.waiting.data();
+    std::uint64_t* started = data.started.data();
+    std::size_t nextWake = kNoWake;
+
+    // Tries the rule (bit of this segment) at one offset. A match puts its
+    // search to sleep until the match's end; a rule with no further match
+    // on the line leaves both ready and waiting.
+    auto tryAt = [&](std::size_t bit, std::size_t offset) {
+      const std::size_t position = segment.first + bit;
+      const std::uint64_t flag = std::uint64_t(1) << (bit % 64);
+      RuleCursor& cursor = *data.cursors[position];
+      const std::uint32_t index = plan.ruleIndex[position];
+      const RegexRule& rule = *data.ruleList[index];
+      const RegexImpl& impl = *plan.impls[position];
+      if (!(started[bit / 64] & flag)) {
+        started[bit / 64] |= flag;
+        if (!cursor.state) {
+          cursor.state.emplace(lineBegin, lineEnd, cursor.what, impl, xp::regex_constants::match_default);
+        } else {
+          MatchState& state = *cursor.state;
+          state.begin_ = state.cur_ = state.next_search_ = lineBegin;
+          state.end_ = lineEnd;
+          state.flags_ = xp::detail::match_flags(xp::regex_constants::match_default);
+          // The same expression again needs only its sub-matches cleared.
+          if (cursor.expression == &impl)
+            clearSubMatches(state, impl);
+          else
+            state.reset(cursor.what, impl);
+        }
+        cursor.expression = &impl;
       }
-      if (!segment.lineStart.empty() && offset < lineLength && mayStartLine(lineText, offset)) {
-        for (std::uint16_t position : segment.lineStart)
-          if (data.ruleList[plan.ruleIndex[position]]->leadBytes.bytes.test(byte))
-            tryAt(position, offset);
+      MatchState& state = *cursor.state;
+      auto sleepUntil = [&](std::size_t wake) {
+        ready[bit / 64] &= ~flag;
+        waiting[bit / 64] |= flag;
+        cursor.wakeAt = wake;
+        nextWake = std::min(nextWake, wake);
+      };
+      bool notNull = false;
+      for (;;) {
+        state.cur_ = lineBegin + static_cast<std::ptrdiff_t>(offset);
+        state.sub_match(0).begin_ = state.cur_;
+        state.flags_.match_not_null_ = notNull;
+        if (!Access::match(rule.regex, state)) {
+          // After an empty match the search goes on at the next byte.
+          if (notNull)
+            sleepUntil(offset + 1);
+          return;
+        }
+        const std::size_t end = static_cast<std::size_t>(cursor.what[0].second - lineBegin);
+        if (!takeMatch(cursor, rule, index)) {
+          ready[bit / 64] &= ~flag;
+          stopped = true;
+          return;
+        }
+        clearSubMatches(state, impl);
+        if (end != offset) {
+          sleepUntil(end);
+          return;
+        }
+        // An empty match: the next one may not be empty at the same place.
+        if (offset == lineLength) {
+          ready[bit / 64] &= ~flag;
+          return;
+        }
+        notNull = true;
+      }
+    };
+
+    for (std::size_t offset = 0; offset <= lineLength; ++offset) {
+      if (offset >= nextWake) {
+        // Searches whose last match ended here go on.
+        nextWake = kNoWake;
+        for (std::size_t w = 0; w < words; ++w) {
+          for (std::uint64_t bits = waiting[w]; bits != 0; bits &= bits - 1) {
+            const std::size_t bit = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+            const std::size_t wake = data.cursors[segment.first + bit]->wakeAt;
+            if (wake <= offset) {
+              const std::uint64_t flag = std::uint64_t(1) << (bit % 64);
+              waiting[w] &= ~flag;
+              ready[w] |= flag;
+            } else {
+              nextWake = std::min(nextWake, wake);
+            }
+          }
+        }
+      }
+      const std::size_t byte = offset < lineLength ? bytes[offset] : 256;
+      const unsigned char before =
+          offset == 0 ? static_cast<unsigned char>(kMayEndLine) : byteClasses.of[bytes[offset - 1]];
+      const std::uint64_t* candidates = segment.byByte.data() + byte * words;
+      for (std::size_t w = 0; w < words; ++w) {
+        std::uint64_t bits = candidates[w] & ready[w];
+        if (bits == 0)
+          continue;
+        if (before & kWordByte)
+          bits &= ~segment.afterNonWord[w];
+        if (!(before & kMayEndLine))
+          bits &= ~segment.lineStart[w];
+        for (; bits != 0; bits &= bits - 1)
+          tryAt(w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)), offset);
       }
     }
     if (stopped)
