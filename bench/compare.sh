@@ -1,12 +1,13 @@
 #!/bin/sh
 # Throughput of two revisions side by side: builds a base revision (default:
 # the merge base with main) and the working tree into separate build
-# directories, generates the inputs, runs both builds alternately and prints
-# the median wall time, the ratio new/base and the peak memory of each case.
+# directories, generates the inputs (bench/make_inputs.py), runs both builds
+# alternately (bench/run_cases.py) and prints the median wall time, the ratio
+# new/base and the peak memory of each case.
 #
 #   bench/compare.sh [-b base-revision] [-n runs] [-w work-directory]
 #
-# Needs python3 and /usr/bin/time (package "time"). Uses at most 4 build jobs.
+# Needs python3. Uses at most 4 build jobs.
 set -eu
 
 tree=$(cd "$(dirname "$0")/.." && pwd)
@@ -54,50 +55,4 @@ fi
 
 out=$work/out
 mkdir -p "$out"
-
-# name|directory under the inputs|arguments (OUT: the run's output directory)
-cases="c-10mb|.|-i big.c -o OUT/big.html
-python-2mb|.|-i big.py -o OUT/big.html
-c-1mb-one-line|.|-i oneline.c -o OUT/oneline.html
-c-1mb-80-byte-lines|.|-i lines80.c -o OUT/lines80.html
-parens-300kb|.|-i parens.c -o OUT/parens.html
-pairs-150000|.|-i pairs.c -o OUT/pairs.html
-c-shipped-definition|.|-S c -i lines80.c -o OUT/plain.html
-c-100-extra-expressions|.|-S cextra.lang -i lines80.c -o OUT/extra.html
-start-up-2kb|.|-i small.c -o OUT/small.html
-batch-1000-files|batch|-B *.c -d OUT/batch -q"
-
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
-# One timed run: prints "seconds peak-kilobytes".
-timed() { # directory binary args
-  dir=$1 bin=$2
-  shift 2
-  /usr/bin/time -f "%e %M" -o "$out/time" sh -c "cd '$inputs/$dir' && exec \"\$0\" \"\$@\" >/dev/null" "$bin" "$@"
-  cat "$out/time"
-}
-
-printf '%-26s %10s %10s %7s %10s %10s\n' case base-s new-s ratio base-KB new-KB
-echo "$cases" | while IFS='|' read -r name dir args; do
-  rm -f "$out/base.t" "$out/new.t"
-  i=0
-  while [ "$i" -lt "$runs" ]; do
-    for side in base new; do
-      if [ $side = base ]; then bin=$old; else bin=$new; fi
-      rm -rf "$out/$side" && mkdir -p "$out/$side/batch"
-      # Split the arguments without expanding the pattern of -B.
-      set -f
-      # shellcheck disable=SC2046
-      timed "$dir" "$bin" $(echo "$args" | sed "s|OUT|$out/$side|g") >>"$out/$side.t"
-      set +f
-    done
-    i=$((i + 1))
-  done
-  bt=$(cut -d' ' -f1 "$out/base.t" | median)
-  nt=$(cut -d' ' -f1 "$out/new.t" | median)
-  bm=$(cut -d' ' -f2 "$out/base.t" | median)
-  nm=$(cut -d' ' -f2 "$out/new.t" | median)
-  ratio=$(awk -v b="$bt" -v n="$nt" 'BEGIN { if (b > 0) printf "%.2f", n / b; else print "-" }')
-  printf '%-26s %10s %10s %7s %10s %10s\n' "$name" "$bt" "$nt" "$ratio" "$bm" "$nm"
-done
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+python3 "$tree/bench/run_cases.py" "$old" "$new" "$inputs" "$out" "$runs"

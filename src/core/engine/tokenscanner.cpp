@@ -72,7 +72,7 @@ struct ScanPlan {
 struct RuleCursor {
   xp::smatch what;
   std::optional<MatchState> state;
-  const RegexImpl* expression = nullptr;  // the expression the state was made for
+  int ruleId = 0;                         // the rule the state was made for (ids never repeat)
   std::size_t wakeAt = 0;                 // offset where a waiting search goes on
 };
 
@@ -267,13 +267,13 @@ void CodeGenerator::findRegexMatches(const std::string& lineText, int excludedSt
           state.begin_ = state.cur_ = state.next_search_ = lineBegin;
           state.end_ = lineEnd;
           state.flags_ = xp::detail::match_flags(xp::regex_constants::match_default);
-          // The same expression again needs only its sub-matches cleared.
-          if (cursor.expression == &impl)
+          // The same rule again needs only its sub-matches cleared.
+          if (cursor.ruleId == rule.ruleId)
             clearSubMatches(state, impl);
           else
             state.reset(cursor.what, impl);
         }
-        cursor.expression = &impl;
+        cursor.ruleId = rule.ruleId;
       }
       MatchState& state = *cursor.state;
       auto sleepUntil = [&](std::size_t wake) {
