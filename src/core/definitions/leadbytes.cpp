@@ -19,22 +19,24 @@ struct Piece {
 // the expression everywhere.
 struct Unknown {};
 
-// Bytes of \d, \w, \s and the named classes. Bytes from 0x80 up belong to
-// every one of them, since the locale may put them there.
+// Bytes of \d, \w, \s and the named classes, generously: bytes from 0x80
+// up belong to every one of them, and every control byte to the blank
+// classes, and every ASCII byte but letters and digits to "punct", since
+// the locale may put them there.
 ByteSet namedClass(const char* name) {
     ByteSet set;
     for (int c = 0; c < 128; ++c) {
         bool in = false;
         if (!std::strcmp(name, "digit")) in = std::isdigit(c);
         else if (!std::strcmp(name, "word")) in = std::isalnum(c) || c == '_';
-        else if (!std::strcmp(name, "space")) in = std::isspace(c);
+        else if (!std::strcmp(name, "space")) in = c <= ' ' || c == 0x7f;
         else if (!std::strcmp(name, "alpha")) in = std::isalpha(c);
         else if (!std::strcmp(name, "alnum")) in = std::isalnum(c);
         else if (!std::strcmp(name, "xdigit")) in = std::isxdigit(c);
         else if (!std::strcmp(name, "upper")) in = std::isupper(c);
         else if (!std::strcmp(name, "lower")) in = std::islower(c);
-        else if (!std::strcmp(name, "blank")) in = c == ' ' || c == '\t';
-        else if (!std::strcmp(name, "punct")) in = std::ispunct(c);
+        else if (!std::strcmp(name, "blank")) in = c <= ' ' || c == 0x7f;
+        else if (!std::strcmp(name, "punct")) in = !std::isalnum(c);
         else throw Unknown();
         if (in) set.set(static_cast<std::size_t>(c));
     }
@@ -223,7 +225,8 @@ private:
         case 'w': piece.bytes = namedClass("word"); return piece;
         case 's': piece.bytes = namedClass("space"); return piece;
         case 'D': case 'W': case 'S': piece.bytes.set(); return piece;
-        case 'b': case 'B': piece.nullable = true; return piece;
+        // Word boundaries; "<" and ">" are the engine's word start and end.
+        case 'b': case 'B': case '<': case '>': piece.nullable = true; return piece;
         default: break;
         }
         piece.bytes = single(escapedByte(c));

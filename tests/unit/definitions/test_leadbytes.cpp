@@ -41,6 +41,9 @@ TEST(LeadBytes, FirstBytesOfExpressions) {
       {"\\bfo+|ba?r", "fb", "o", false, false, false},
       {"\\b_\\w|\\Bn", "_n", "w", false, false, false},
       {"\\b\\.", ".", "a", false, false, false},
+      // The engine's word start and end are no bytes.
+      {"\\<ab", "a", "<b", false, false, false},
+      {"x?\\>y", "xy", ">", false, false, false},
       // May match empty, or not understood: tried everywhere.
       {"z*", "", "", true, false, false},
       {"^", "", "", true, false, false},
