@@ -26,8 +26,6 @@ class MatchTable {
   // Empties the table for a line of lineLength bytes whose matches come from
   // rules (the list of the definition, in order; it must outlive the lookups).
   void reset(std::size_t lineLength, const std::vector<const RegexRule*>& rules);
-  // Removes every entry (and forgets the rule list).
-  void clear();
   // True when the table holds no entry.
   bool empty() const { return count_ == 0; }
   // Number of entries.

@@ -26,13 +26,6 @@ void MatchTable::reset(std::size_t lineLength, const std::vector<const RegexRule
   rules_ = rules;
 }
 
-void MatchTable::clear() {
-  std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(columns_), RegexMatch());
-  columns_ = 0;
-  count_ = 0;
-  rules_.clear();
-}
-
 namespace {
 
 bool isBlankOrTab(unsigned char c) { return c == ' ' || c == '\t'; }
