@@ -7,7 +7,7 @@
 #
 #   bench/compare.sh [-b base-revision] [-n runs] [-w work-directory]
 #
-# Needs python3. Uses at most 4 build jobs.
+# Needs python3 and /usr/bin/time. Uses at most 4 build jobs.
 set -eu
 
 tree=$(cd "$(dirname "$0")/.." && pwd)

@@ -3,6 +3,8 @@
 median wall time of each, the ratio new/base and the median peak memory.
 
     run_cases.py BASE-BINARY NEW-BINARY INPUT-DIRECTORY OUTPUT-DIRECTORY RUNS
+
+Needs /usr/bin/time (Debian package "time") for the peak memory.
 """
 import os
 import shutil
@@ -26,16 +28,19 @@ CASES = [
 ]
 
 
-def run_once(binary, directory, args):
-    """Seconds of wall time and peak resident kilobytes of one run."""
+def run_once(binary, directory, args, scratch):
+    """Seconds of wall time and peak resident kilobytes of one run. The
+    program runs under /usr/bin/time, whose own small process is what forks
+    it, so the peak is the program's alone."""
+    report = os.path.join(scratch, "rusage")
     start = time.perf_counter()
-    process = subprocess.Popen([binary] + args, cwd=directory, stdout=subprocess.DEVNULL)
-    _, status, usage = os.wait4(process.pid, 0)
+    result = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report, binary] + args, cwd=directory,
+                            stdout=subprocess.DEVNULL)
     elapsed = time.perf_counter() - start
-    process.returncode = os.waitstatus_to_exitcode(status)
-    if process.returncode != 0:
-        sys.exit("%s %s failed with %d" % (binary, " ".join(args), process.returncode))
-    return elapsed, usage.ru_maxrss
+    if result.returncode != 0:
+        sys.exit("%s %s failed with %d" % (binary, " ".join(args), result.returncode))
+    with open(report) as f:
+        return elapsed, int(f.read().split()[-1])
 
 
 def main():
@@ -50,7 +55,7 @@ def main():
                 shutil.rmtree(out, ignore_errors=True)
                 os.makedirs(os.path.join(out, "batch"))
                 seconds, kilobytes = run_once(binary, os.path.join(inputs, directory),
-                                              [a.replace("OUT", out) for a in args])
+                                              [a.replace("OUT", out) for a in args], output)
                 times[side].append(seconds)
                 memory[side].append(kilobytes)
         bt, nt = statistics.median(times["base"]), statistics.median(times["new"])
