@@ -13,6 +13,7 @@ using ByteSet = std::bitset<256>;
 struct Piece {
     ByteSet bytes;
     bool nullable = false;  // can match without consuming a byte
+    bool never = false;     // cannot match at all (an empty negative look-around)
 };
 
 // Thrown on any construct the reader does not know; the caller then tries
@@ -105,6 +106,12 @@ private:
             if (depth_ == 0)
                 topLevelAlternatives_ = true;
             const Piece branch = sequence();
+            if (branch.never)
+                continue;
+            if (result.never) {
+                result = branch;
+                continue;
+            }
             result.bytes |= branch.bytes;
             result.nullable = result.nullable || branch.nullable;
         }
@@ -122,12 +129,22 @@ private:
             if (result.nullable)
                 result.bytes |= item.bytes;
             result.nullable = result.nullable && item.nullable;
+            result.never = result.never || item.never;
         }
+        if (result.never)
+            return neverPiece();
         return result;
     }
 
-    // A quantifier after an atom; a minimum of 0 makes the atom nullable.
+    // A quantifier after an atom; a minimum of 0 makes the atom nullable
+    // (and an atom that never matches then matches empty).
     void quantifier(Piece& item) {
+        quantify(item);
+        if (item.nullable)
+            item.never = false;
+    }
+
+    void quantify(Piece& item) {
         if (atEnd())
             return;
         const char c = peek();
@@ -183,29 +200,67 @@ private:
         case '*': case '+': case '?': case '{': case '}': case ']':
             throw Unknown();
         default:
-            piece.bytes = single(static_cast<unsigned char>(c));
+            piece.bytes = folded(single(static_cast<unsigned char>(c)));
             return piece;
         }
     }
 
+    static Piece neverPiece() {
+        Piece piece;
+        piece.never = true;
+        return piece;
+    }
+
+    // Under "(?i:" a byte also stands for its other case; bytes from 0x80 up
+    // may fold to any other of them in the locale.
+    ByteSet folded(ByteSet set) const {
+        if (!ignoreCase_)
+            return set;
+        for (int c = 'a'; c <= 'z'; ++c) {
+            const auto lower = static_cast<std::size_t>(c), upper = static_cast<std::size_t>(c - 'a' + 'A');
+            if (set.test(lower) || set.test(upper)) {
+                set.set(lower);
+                set.set(upper);
+            }
+        }
+        for (int c = 128; c < 256; ++c) {
+            if (set.test(static_cast<std::size_t>(c))) {
+                for (int h = 128; h < 256; ++h)
+                    set.set(static_cast<std::size_t>(h));
+                break;
+            }
+        }
+        return set;
+    }
+
     Piece group() {
         bool zeroWidth = false;
+        bool negative = false;
+        const bool outerIgnoreCase = ignoreCase_;
         if (take('?')) {
             const char kind = next();
             if (kind == '=' || kind == '!') {
                 zeroWidth = true;
+                negative = kind == '!';
             } else if (kind == '<') {
                 const char look = next();
                 if (look != '=' && look != '!')
                     throw Unknown();
                 zeroWidth = true;
+                negative = look == '!';
+            } else if (kind == 'i' && take(':')) {
+                ignoreCase_ = true;
             } else if (kind != ':' && kind != '>') {
                 throw Unknown();
             }
         }
+        // "(?!)": the empty text always follows, so this never holds.
+        if (negative && take(')'))
+            return neverPiece();
         ++depth_;
         Piece inner = alternation();
         --depth_;
+        ignoreCase_ = outerIgnoreCase;
         if (!take(')'))
             throw Unknown();
         if (zeroWidth) {
@@ -229,7 +284,7 @@ private:
         case 'b': case 'B': case '<': case '>': piece.nullable = true; return piece;
         default: break;
         }
-        piece.bytes = single(escapedByte(c));
+        piece.bytes = folded(single(escapedByte(c)));
         return piece;
     }
 
@@ -319,13 +374,14 @@ private:
         }
         if (negated)
             set.set();
-        return set;
+        return folded(set);
     }
 
     const std::string& s_;
     std::size_t pos_ = 0;
     int depth_ = 0;
     bool topLevelAlternatives_ = false;
+    bool ignoreCase_ = false;  // inside "(?i:"
 };
 
 }  // namespace
@@ -335,6 +391,11 @@ LeadBytes leadBytesOf(const std::string& pattern) {
     try {
         Reader reader(pattern);
         const Piece piece = reader.expression();
+        if (piece.never) {
+            // Tried nowhere.
+            lead.anyPosition = false;
+            return lead;
+        }
         if (piece.nullable)
             return lead;
         lead.bytes = piece.bytes;

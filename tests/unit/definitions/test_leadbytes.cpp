@@ -44,12 +44,21 @@ TEST(LeadBytes, FirstBytesOfExpressions) {
       // The engine's word start and end are no bytes.
       {"\\<ab", "a", "<b", false, false, false},
       {"x?\\>y", "xy", ">", false, false, false},
+      // Never matches: tried nowhere.
+      {"(?!)", "", "ab(!", false, false, false},
+      {"a(?!)b", "", "ab", false, false, false},
+      {"a(?!)|b", "b", "a", false, false, false},
+      {"(?!)?x", "x", "", false, false, false},
+      // Either case under "(?i:".
+      {"(?i:ab)c", "aA", "bBcC", false, false, false},
+      {"(?i:[x-z]|\\x41)", "xXzZaA", "wW", false, false, false},
       // May match empty, or not understood: tried everywhere.
       {"z*", "", "", true, false, false},
       {"^", "", "", true, false, false},
       {"\\b", "", "", true, false, false},
       {"(?:)", "", "", true, false, false},
       {"(?i)abc", "", "", true, false, false},
+      {"(?!)*", "", "", true, false, false},
       {"\\1a", "", "", true, false, false},
       {"\\u00e9", "", "", true, false, false},
       {"[[=a=]]", "", "", true, false, false},

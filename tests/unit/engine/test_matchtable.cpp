@@ -92,6 +92,7 @@ std::vector<std::string> sampleLines() {
       "]]a-k ]k a-k -k k",
       "mt et t m e",
       "u v uv vu",
+      "Ab aB ab vX ux UX q",
       "<?php echo 1; ?> <% x %> <script>",
       "print(f\"{x!r:>10}\") r'\\d' b\"\\x00\" %(name)s %5.2f",
       "@decorator\nclass A:  # comment",
