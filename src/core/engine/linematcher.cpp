@@ -33,6 +33,9 @@ struct ScanPlan {
   std::vector<int> key;                    // ids of the rules in use, in order
   std::vector<std::uint32_t> ruleIndex;    // their indices in the rule list
   std::vector<const RegexImpl*> impls;     // their compiled expressions
+  // Per rule in use: the expression starts with a greedy repeat, after
+  // which the library's search goes on behind what the repeat took.
+  std::vector<bool> leadingRepeat;
   // Rules are tried in groups that end with a rule of non-zero priority.
   struct Segment {
     std::size_t first = 0;                 // first rule in use; bit i is rule first + i
@@ -79,8 +82,12 @@ std::unique_ptr<ScanPlan> makePlan(const std::vector<int>& key,
   auto plan = std::make_unique<ScanPlan>();
   plan->key = key;
   plan->ruleIndex = ruleIndex;
-  for (std::uint32_t index : ruleIndex)
-    plan->impls.push_back(Access::get_regex_impl(rules[index]->regex).get());
+  for (std::uint32_t index : ruleIndex) {
+    const RegexImpl* impl = Access::get_regex_impl(rules[index]->regex).get();
+    plan->impls.push_back(impl);
+    plan->leadingRepeat.push_back(
+        dynamic_cast<const xp::detail::leading_simple_repeat_finder<LineIter>*>(impl->finder_.get()) != nullptr);
+  }
   std::size_t first = 0;
   while (first < ruleIndex.size()) {
     std::size_t last = first;
@@ -100,7 +107,9 @@ std::unique_ptr<ScanPlan> makePlan(const std::vector<int>& key,
       for (std::size_t b = 0; b < 257; ++b)
         if (lead.anyPosition || (b < 256 && lead.bytes.test(b)))
           column[b * segment.words] |= flag;
-      if (lead.anyPosition)
+      // A leading repeat's search skips by what the repeat took, which only
+      // the byte masks leave as the library would see it.
+      if (lead.anyPosition || plan->leadingRepeat[k])
         continue;
       if (lead.lineStart)
         setBit(segment.lineStart, bit);
@@ -251,9 +260,14 @@ void matchLine(const std::vector<const RegexRule*>& rules, const std::vector<std
           throw;
         }
         if (!matched) {
-          // After an empty match the search goes on at the next byte.
-          if (notNull)
-            sleepUntil(offset + 1);
+          // After an empty match the search goes on at the next byte; after
+          // a leading repeat, where the repeat stopped (as the library's
+          // own search does, which also keeps long runs linear).
+          std::size_t resume = offset + 1;
+          if (plan.leadingRepeat[position])
+            resume = std::max(resume, static_cast<std::size_t>(state.next_search_ - lineBegin));
+          if (notNull || plan.leadingRepeat[position])
+            sleepUntil(resume);
           return;
         }
         const std::size_t end = static_cast<std::size_t>(cursor.what[0].second - lineBegin);

@@ -93,6 +93,8 @@ std::vector<std::string> sampleLines() {
       "mt et t m e",
       "u v uv vu",
       "Ab aB ab vX ux UX q",
+      "abcabc= ab!c ab= 12. 1.2 xxy xy y 123 abc",
+      std::string(3000, 'b') + "=" + std::string(3000, 'c'),
       "<?php echo 1; ?> <% x %> <script>",
       "print(f\"{x!r:>10}\") r'\\d' b\"\\x00\" %(name)s %5.2f",
       "@decorator\nclass A:  # comment",
