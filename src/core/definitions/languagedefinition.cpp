@@ -161,6 +161,7 @@ int LanguageDefinition::load(const std::string& path, const std::string& pluginP
 
 void LanguageDefinition::appendRule(std::unique_ptr<RegexRule> rule) {
     rules_.push_back(std::move(rule));
+    wholeMatches_.clear();
 }
 
 // Reads the globals the script left behind (everything after running it).
@@ -361,6 +362,7 @@ void LanguageDefinition::readScript() {
             rules_.insert(rules_.begin(),
                           std::make_unique<RegexRule>(SV_EMBEDDED_CODE_BEGIN, SV_EMBEDDED_CODE_BEGIN,
                                                       open, 0, -1, lang));
+            wholeMatches_.clear();
             const std::string close = strippedText(delimiter[LuaValue(2)]);
             const std::string nestedPath = nestedDefinitionPath(lang);
             nestedExitDelimiters[nestedPath] = close;
@@ -405,8 +407,7 @@ int LanguageDefinition::classIndexFor(int id, const std::string& prefix) {
 }
 
 int LanguageDefinition::keywordClassOf(const std::string& keyword) const {
-    auto it = keywords_.find(keyword);
-    return it == keywords_.end() ? 0 : it->second;
+    return keywordIndex_.find(keyword);
 }
 
 std::string LanguageDefinition::nestedDefinitionPath(const std::string& langName) const {
@@ -432,23 +433,38 @@ void LanguageDefinition::addNestedExitRule(const std::string& nestedPath) {
     }
     rules_.insert(rules_.begin(),
                   std::make_unique<RegexRule>(SV_EMBEDDED_CODE_END, SV_EMBEDDED_CODE_END, pattern));
+    wholeMatches_.clear();
+}
+
+const std::vector<int>& LanguageDefinition::wholeMatchIds(const std::string& text,
+                                                          int state) const {
+    std::string key = std::to_string(state);
+    key += '\0';
+    key += text;
+    auto found = wholeMatches_.find(key);
+    if (found != wholeMatches_.end())
+        return found->second;
+    // Delimiter texts repeat; the bound only matters for texts that do not.
+    if (wholeMatches_.size() >= 4096)
+        wholeMatches_.clear();
+    std::vector<int> ids;
+    for (const auto& rule : rules_) {
+        if (rule->openState == state && rule->matchesWhole(text))
+            ids.push_back(rule->ruleId);
+    }
+    return wholeMatches_.emplace(std::move(key), std::move(ids)).first->second;
 }
 
 int LanguageDefinition::matchingDelimiterId(const std::string& text, int state) const {
-    for (const auto& rule : rules_) {
-        if (rule->openState == state && rule->matchesWhole(text))
-            return rule->ruleId;
-    }
-    return 0;
+    const std::vector<int>& ids = wholeMatchIds(text, state);
+    return ids.empty() ? 0 : ids.front();
 }
 
 bool LanguageDefinition::matchesPairedDelimiter(const std::string& text, int state,
                                                 int openRuleId) const {
     // A rule without a pair closes nothing (0 is no rule id).
-    for (const auto& rule : rules_) {
-        if (rule->openState != state || !rule->matchesWhole(text))
-            continue;
-        auto it = delimiterPairs_.find(rule->ruleId);
+    for (int id : wholeMatchIds(text, state)) {
+        auto it = delimiterPairs_.find(id);
         if (it != delimiterPairs_.end() && it->second == openRuleId)
             return true;
     }

@@ -7,8 +7,10 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "definitions/keywordindex.h"
 #include "definitions/regexrule.h"
 #include "luabinding/luabinding.h"
 
@@ -190,6 +192,9 @@ public:
 
 private:
     void appendRule(std::unique_ptr<RegexRule> rule);
+    /// Ids of the rules of that open state whose expression matches the whole
+    /// text, in rule order; remembered per text until the rules change.
+    const std::vector<int>& wholeMatchIds(const std::string& text, int state) const;
     void readScript();
 
     std::string definitionPath_;
@@ -202,8 +207,10 @@ private:
     std::string regexErrorText_;
     std::string luaErrorText_;
     std::map<std::string, int> keywords_;
+    KeywordIndex keywordIndex_;  // the same keywords, for lookups
     std::vector<std::string> keywordClassNames_;
     std::vector<std::unique_ptr<RegexRule>> rules_;
+    mutable std::unordered_map<std::string, std::vector<int>> wholeMatches_;  // see wholeMatchIds
     std::vector<int> keywordFormatHints_;
     std::map<int, bool> delimiterDistinct_;
     std::map<int, bool> rawStringPairs_;

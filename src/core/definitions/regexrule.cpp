@@ -15,6 +15,7 @@ RegexRule::RegexRule(int openState_, int endState_, const std::string& pattern_,
       ruleId(nextRuleId++), priority(priority_), constraintLine(constraintLine_),
       constraintFile(constraintFile_) {
     regex = xp::sregex::compile(pattern);
+    leadBytes = leadBytesOf(pattern);
     // Counted only once the rule exists: a failed compile runs no destructor.
     ++liveCount;
 }
@@ -26,7 +27,10 @@ RegexRule::~RegexRule() {
 bool RegexRule::matchesWhole(const std::string& text) const {
     if (regex.regex_id() == 0)
         return false;
-    return xp::regex_match(text, regex);
+    // One match object per thread: a fresh one would set up its sub-match
+    // storage on every call.
+    thread_local xp::smatch what;
+    return xp::regex_match(text, what, regex);
 }
 
 }  // namespace sorvane

@@ -6,6 +6,8 @@
 
 #include <boost/xpressive/xpressive.hpp>
 
+#include "definitions/leadbytes.h"
+
 namespace sorvane {
 
 /// A rule record: the state it is tried in, the state it produces, its
@@ -39,6 +41,7 @@ public:
     int priority;                        // Priority of a keyword expression, else 0
     int constraintLine;                  // the one line the rule applies on; 0 = every line
     std::string constraintFile;          // the one input path it applies to; empty = every input
+    LeadBytes leadBytes;                 // where a match of the expression can start
 
     /// Number of rules alive in the process.
     static int liveCount;

@@ -263,11 +263,17 @@ bool LanguageDefinition::hasKeyword(const std::string& keyword) const {
 }
 
 void LanguageDefinition::insertKeyword(int classIndex, const std::string& keyword) {
-    keywords_.emplace(keyword, classIndex);
+    if (keywords_.emplace(keyword, classIndex).second)
+        keywordIndex_.insert(keyword, classIndex);
 }
 
 void LanguageDefinition::removeKeyword(const std::string& keyword) {
-    keywords_.erase(keyword);
+    if (keywords_.erase(keyword) == 0)
+        return;
+    // Removals are rare: the index is built again from the map.
+    keywordIndex_.clear();
+    for (const auto& [text, classIndex] : keywords_)
+        keywordIndex_.insert(text, classIndex);
 }
 
 void LanguageDefinition::setOverrideParam(const std::string& name, const std::string& value) {

@@ -193,7 +193,8 @@ unsigned char CodeGenerator::readChar() {
   lineHasCode = false;
 
   if (newInputLine) buildIndentGuides();
-  findRegexMatches(line, SV_UNKNOWN);
+  // At the end nothing more is scanned: the line is not matched again.
+  if (!end) findRegexMatches(line, SV_UNKNOWN);
   return end ? 0 : '\n';
 }
 

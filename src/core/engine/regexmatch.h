@@ -4,42 +4,62 @@
 #define SORVANE_ENGINE_REGEXMATCH_H
 
 #include <cstddef>
-#include <string>
-#include <utility>
+#include <cstdint>
 #include <vector>
 
 namespace sorvane {
 
+class RegexRule;
+
 // A rule match that starts at some column of the current line.
 struct RegexMatch {
-  unsigned length = 0;       // bytes of the match (0 for an unmatched group)
-  int state = 0;             // open state of the rule that matched
-  int keywordClass = 0;      // keyword class of the rule
-  std::string languageName;  // nested language of a nested-section rule, else ""
+  std::uint32_t length = 0;  // bytes of the match (0 for an unmatched group)
+  std::uint32_t rule = 0;    // 1 + index of the rule in the table's rule list; 0 = none
 };
 
 // Matches of the current line keyed by their 1-based start column (0 holds
-// the matches of groups that took no part). Lookups and inserts take
-// constant time; clearing costs the number of entries, and the storage is
-// kept from line to line, so a line allocates nothing once the table has
-// grown to the longest line.
+// the matches of groups that took no part). One slot of eight bytes per
+// column, kept from line to line: a line allocates nothing once the table
+// has grown to the longest line.
 class MatchTable {
  public:
-  // Removes every entry.
-  void clear();
+  // Empties the table for a line of lineLength bytes whose matches come from
+  // rules (the list of the definition, in order; it must outlive the lookups).
+  void reset(std::size_t lineLength, const std::vector<const RegexRule*>& rules);
   // True when the table holds no entry.
-  bool empty() const { return entries_.empty(); }
+  bool empty() const { return count_ == 0; }
   // Number of entries.
-  std::size_t size() const { return entries_.size(); }
+  std::size_t size() const { return count_; }
   // The entry at the column; null when there is none.
-  const RegexMatch* find(long long column) const;
-  // The entry at the column, created empty (inserted = true) when absent.
-  // The reference is valid until the next insert or clear.
-  RegexMatch& entryAt(int column, bool& inserted);
+  const RegexMatch* find(long long column) const {
+    if (column < 0 || static_cast<unsigned long long>(column) >= columns_)
+      return nullptr;
+    const RegexMatch& slot = slots_[static_cast<std::size_t>(column)];
+    return slot.rule == 0 ? nullptr : &slot;
+  }
+  // The rule of an entry.
+  const RegexRule& ruleOf(const RegexMatch& entry) const { return *rules_[entry.rule - 1]; }
+  // Records a match of the rule with that index at the column: at one column
+  // the longest match wins, among equal lengths the rule listed first (and a
+  // rule's earlier match). Columns beyond the line are dropped.
+  void record(std::size_t column, std::uint32_t length, std::uint32_t ruleIndex) {
+    if (column >= columns_)
+      return;
+    RegexMatch& slot = slots_[column];
+    if (slot.rule == 0) {
+      ++count_;
+    } else if (length < slot.length || (length == slot.length && ruleIndex + 1 >= slot.rule)) {
+      return;
+    }
+    slot.length = length;
+    slot.rule = ruleIndex + 1;
+  }
 
  private:
-  std::vector<std::size_t> slotOf_;  // column -> index into entries_ + 1; 0 = none
-  std::vector<std::pair<int, RegexMatch>> entries_;
+  std::vector<RegexMatch> slots_;
+  std::size_t columns_ = 0;  // slots in use: line length + 2
+  std::size_t count_ = 0;
+  std::vector<const RegexRule*> rules_;
 };
 
 // What a line's match table was computed from, besides the line itself.

@@ -4,31 +4,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-
-#include <boost/xpressive/xpressive.hpp>
+#include <vector>
 
 #include "engine/codegenerator.h"
+#include "engine/linematcher.h"
 #include "engine/regexmatch.h"
 #include "engine/stringhelpers.h"
 
 namespace sorvane {
 
-namespace xp = boost::xpressive;
-
 // ---- MatchTable ----
-
-void MatchTable::clear() {
-  for (const auto& entry : entries_)
-    slotOf_[static_cast<std::size_t>(entry.first)] = 0;
-  entries_.clear();
-}
-
-const RegexMatch* MatchTable::find(long long column) const {
-  if (column < 0 || static_cast<unsigned long long>(column) >= slotOf_.size())
-    return nullptr;
-  const std::size_t slot = slotOf_[static_cast<std::size_t>(column)];
-  return slot == 0 ? nullptr : &entries_[slot - 1].second;
-}
 
 bool MatchTableCache::select(const MatchTableKey& key) {
   ++clock_;
@@ -52,55 +37,21 @@ bool MatchTableCache::select(const MatchTableKey& key) {
   current_ = slot;
   tables_[slot].key = key;
   tables_[slot].lastUse = clock_;
-  tables_[slot].table.clear();
   return true;
 }
 
-RegexMatch& MatchTable::entryAt(int column, bool& inserted) {
-  const std::size_t key = static_cast<std::size_t>(column < 0 ? 0 : column);
-  if (key >= slotOf_.size())
-    slotOf_.resize(std::max(key + 1, slotOf_.size() * 2), 0);
-  std::size_t& slot = slotOf_[key];
-  inserted = (slot == 0);
-  if (inserted) {
-    entries_.emplace_back(static_cast<int>(key), RegexMatch());
-    slot = entries_.size();
-  }
-  return entries_[slot - 1].second;
+void MatchTable::reset(std::size_t lineLength, const std::vector<const RegexRule*>& rules) {
+  // Column 0 for unmatched groups, 1 .. length + 1 for matches (an empty
+  // group may sit just behind the last byte).
+  columns_ = lineLength + 2;
+  if (slots_.size() < columns_)
+    slots_.resize(columns_);
+  std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(columns_), RegexMatch());
+  count_ = 0;
+  rules_ = rules;
 }
 
 namespace {
-
-using LineIter = std::string::const_iterator;
-
-// Runs the expression over [begin, end) the way the library's regex_iterator
-// does (successive non-overlapping matches; after an empty match the next
-// one may not be empty at the same place; "^" and look-behind see the whole
-// range), but with one match object reused for every rule and line instead
-// of an iterator built per rule. onMatch gets the results of each match and
-// returns false to stop.
-template <typename OnMatch>
-void forEachMatch(const xp::sregex& rex, LineIter begin, LineIter end, xp::smatch& what,
-                  OnMatch&& onMatch) {
-  using access = xp::detail::core_access<LineIter>;
-  const auto& impl = *access::get_regex_impl(rex);
-  xp::detail::match_state<LineIter> state(begin, end, what, impl,
-                                          xp::regex_constants::match_default);
-  bool notNull = false;
-  while (xp::detail::regex_search_impl(state, rex, notNull)) {
-    if (!onMatch(static_cast<const xp::smatch&>(what)))
-      return;
-    state.cur_ = state.next_search_ = what[0].second;
-    notNull = (what.length() == 0);
-    state.reset(what, impl);
-  }
-}
-
-// The match object shared by all rules of all lines of this thread.
-xp::smatch& reusedMatch() {
-  thread_local xp::smatch what;
-  return what;
-}
 
 bool isBlankOrTab(unsigned char c) { return c == ' ' || c == '\t'; }
 
@@ -123,53 +74,32 @@ void CodeGenerator::matchLine(const std::string& lineText, int excludedState) {
     key.ruleCount = currentSyntax->rules().size();
     key.firstRule = key.ruleCount != 0 ? currentSyntax->rules().front().get() : nullptr;
   }
-  if (!regexMatches.select(key) || !currentSyntax)
+  if (!regexMatches.select(key))
     return;
-  MatchTable& table = regexMatches.current();
-  xp::smatch& what = reusedMatch();
-  const LineIter lineBegin = lineText.begin();
-  bool stopped = false;
-  for (const auto& rulePtr : currentSyntax->rules()) {
-    const RegexRule& rule = *rulePtr;
-    if (rule.openState == excludedState)
-      continue;
-    if (rule.constraintLine != 0 && static_cast<std::uint32_t>(rule.constraintLine) != lineNumber)
-      continue;
-    if (!rule.constraintFile.empty() && rule.constraintFile != inFile)
-      continue;
-    if (rule.regex.regex_id() == 0)
-      continue;
-    forEachMatch(rule.regex, lineBegin, lineText.end(), what, [&](const xp::smatch& m) {
-      const std::size_t groups = m.size();
-      const std::size_t index = rule.captureGroup >= 0
-                                    ? static_cast<std::size_t>(rule.captureGroup)
-                                    : groups - 1;
-      int matchColumn = 0;
-      unsigned matchLength = 0;
-      const bool took = index < groups && m[index].matched;
-      if (took) {
-        matchColumn = static_cast<int>(m[index].first - lineBegin) + 1;
-        matchLength = static_cast<unsigned>(m[index].length());
-      }
-      bool inserted = false;
-      RegexMatch& entry = table.entryAt(matchColumn, inserted);
-      // At one column the longest match wins; among equal lengths the rule
-      // listed first keeps the column.
-      if (inserted || (took && entry.length < matchLength)) {
-        entry.length = matchLength;
-        entry.state = rule.openState;
-        entry.keywordClass = rule.keywordClass;
-        entry.languageName = rule.languageName;
-      }
-      if (rule.priority != 0) {
-        stopped = true;
-        return false;
-      }
-      return true;
-    });
-    if (stopped)
-      break;
+  // Scratch lists, kept to save their allocations.
+  thread_local std::vector<const RegexRule*> ruleList;
+  thread_local std::vector<std::uint32_t> active;
+  ruleList.clear();
+  active.clear();
+  if (currentSyntax) {
+    const auto& rules = currentSyntax->rules();
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+      const RegexRule& rule = *rules[i];
+      ruleList.push_back(&rule);
+      if (rule.openState == excludedState)
+        continue;
+      if (rule.constraintLine != 0 && static_cast<std::uint32_t>(rule.constraintLine) != lineNumber)
+        continue;
+      if (!rule.constraintFile.empty() && rule.constraintFile != inFile)
+        continue;
+      if (rule.regex.regex_id() == 0)
+        continue;
+      active.push_back(static_cast<std::uint32_t>(i));
+    }
   }
+  MatchTable& table = regexMatches.current();
+  table.reset(lineText.size(), ruleList);
+  ::sorvane::matchLine(ruleList, active, lineText, table);
 }
 
 // ---- scanning one token ----
@@ -260,13 +190,13 @@ int CodeGenerator::scanToken(int contextState) {
     const RegexMatch* found = regexMatches.empty() ? nullptr : regexMatches.find(column);
     if (!found || found->length == 0 || start >= line.size())
       break;
-    const RegexMatch& entry = *found;
-    const std::size_t length = std::min(static_cast<std::size_t>(entry.length), line.size() - start);
+    const RegexRule& entry = regexMatches.ruleOf(*found);
+    const std::size_t length = std::min(static_cast<std::size_t>(found->length), line.size() - start);
     tokenBuffer.assign(line, start, length);
     if (length >= 2)
       column += static_cast<std::uint32_t>(length) - 1;
 
-    if (entry.state == SV_EMBEDDED_CODE_BEGIN) {
+    if (entry.openState == SV_EMBEDDED_CODE_BEGIN) {
       if (nestedSyntaxPath.empty() || LanguageDefinition::nestedSectionLeavable(nestedSyntaxPath)) {
         nestedSyntaxPath = currentSyntax->nestedDefinitionPath(entry.languageName);
         nestedSwitchColumn = static_cast<int>(column) + 2;
@@ -280,7 +210,7 @@ int CodeGenerator::scanToken(int contextState) {
       continue;
     }
 
-    if (entry.state == SV_IDENTIFIER_BEGIN || entry.state == SV_KEYWORD) {
+    if (entry.openState == SV_IDENTIFIER_BEGIN || entry.openState == SV_KEYWORD) {
       const std::string* key = &tokenBuffer;
       if (currentSyntax->ignoreCase()) {
         caseBuffer.assign(tokenBuffer);
@@ -288,7 +218,7 @@ int CodeGenerator::scanToken(int contextState) {
           ch = asciiToLower(ch);
         key = &caseBuffer;
       }
-      const int ruleState = entry.state;
+      const int ruleState = entry.openState;
       const int ruleClass = entry.keywordClass;
       currentKeywordClass = currentSyntax->keywordClassOf(*key);
       int newState = SV_STANDARD;
@@ -300,7 +230,7 @@ int CodeGenerator::scanToken(int contextState) {
       }
       return checkStateChange(newState, contextState);
     }
-    const int state = entry.state;
+    const int state = entry.openState;
     return checkStateChange(state, contextState);
   }
 

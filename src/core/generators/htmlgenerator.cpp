@@ -276,15 +276,20 @@ void HtmlGenerator::writeBody() {
 }
 
 std::string HtmlGenerator::lineEndText() {
-  std::ostringstream text;
-  writeErrorMessage(text);
+  std::string text;
+  // A stream only for the rare line with a language-server message.
+  if (!lspErrorText.empty()) {
+    std::ostringstream message;
+    writeErrorMessage(message);
+    text = message.str();
+  }
   // Only an item that was opened is closed: an empty input has none.
   if (numberedList() && listItemOpen) {
-    text << "</li>";
+    text += "</li>";
     listItemOpen = false;
   }
-  if (addNewline) text << newlineString;
-  return text.str();
+  if (addNewline) text += newlineString;
+  return text;
 }
 
 void HtmlGenerator::emitLineStart(bool withBreak) {

@@ -280,8 +280,10 @@ TEST_F(FullDefinition, DelimiterMatchingIsOnTheWholeText) {
         {"[[", 1, bracketOpen},
         {"/*", 3, 0},
     };
-    for (const IdCase& c : idCases)
-        EXPECT_EQ(definition.matchingDelimiterId(c.text, c.state), c.expected) << c.text << " " << c.state;
+    // Asked twice: the second answer comes from what the first one found.
+    for (int round = 0; round < 2; ++round)
+        for (const IdCase& c : idCases)
+            EXPECT_EQ(definition.matchingDelimiterId(c.text, c.state), c.expected) << c.text << " " << c.state;
 
     struct PairCase {
         const char* text;
@@ -440,11 +442,15 @@ TEST_F(DefinitionLoad, EmbeddedLanguageFromTheHostsDirectory) {
     guest.addNestedExitRule(fixture("nested/elsewhere.lang"));
     EXPECT_EQ(guest.rules().size(), before);
 
+    EXPECT_EQ(guest.matchingDelimiterId("%>", 26), 0);
+
     // Entering the section again and again adds one exit rule only.
     for (int i = 0; i < 3; ++i)
         guest.addNestedExitRule(guestPath);
     ASSERT_EQ(guest.rules().size(), before + 1);
     EXPECT_EQ(shapes(guest).front(), (RuleShape{26, 26, "%>"}));
+    // A rule added later is seen by the delimiter lookups.
+    EXPECT_EQ(guest.matchingDelimiterId("%>", 26), guest.rules().front()->ruleId);
 }
 
 TEST_F(DefinitionLoad, ExitRuleThatDoesNotCompileThrows) {

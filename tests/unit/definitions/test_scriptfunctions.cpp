@@ -113,6 +113,10 @@ TEST_F(ScriptFunctions, RemoveKeyword) {
     EXPECT_FALSE(call("RemoveKeyword()").toBool());
     EXPECT_EQ(definition.keywordClassOf("stays"), 2);
     EXPECT_EQ(definition.keywords().size(), 1u);
+    // A removed keyword may come back with another class.
+    EXPECT_TRUE(call("AddKeyword('gone', 3)").toBool());
+    EXPECT_EQ(definition.keywordClassOf("gone"), 3);
+    EXPECT_EQ(definition.keywordClassOf("stays"), 2);
 }
 
 TEST_F(ScriptFunctions, OverrideParam) {

@@ -18,7 +18,7 @@ using scannertest::ScannerGenerator;
 // Keyword class of the recorded match at a column; -1 when there is none.
 int classAt(const ScannerGenerator& gen, int column) {
   const RegexMatch* m = gen.regexMatches.find(column);
-  return m ? m->keywordClass : -1;
+  return m ? gen.regexMatches.ruleOf(*m).keywordClass : -1;
 }
 
 TEST(MatchTable, LongestMatchWinsAndEqualLengthsKeepTheFirstRule) {
@@ -29,12 +29,12 @@ TEST(MatchTable, LongestMatchWinsAndEqualLengthsKeepTheFirstRule) {
   const RegexMatch* first = gen.regexMatches.find(1);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->length, 3u);
-  EXPECT_EQ(first->state, SV_KEYWORD);
-  EXPECT_EQ(first->keywordClass, 2);
+  EXPECT_EQ(gen.regexMatches.ruleOf(*first).openState, SV_KEYWORD);
+  EXPECT_EQ(gen.regexMatches.ruleOf(*first).keywordClass, 2);
   const RegexMatch* second = gen.regexMatches.find(5);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->length, 2u);
-  EXPECT_EQ(second->keywordClass, 1);
+  EXPECT_EQ(gen.regexMatches.ruleOf(*second).keywordClass, 1);
   // The identifier rule matched the same texts but was never longer.
   EXPECT_EQ(gen.regexMatches.find(2), nullptr);
 }
@@ -48,7 +48,7 @@ TEST(MatchTable, CaptureGroupsChooseColumnAndLength) {
   const RegexMatch* unmatched = gen.regexMatches.find(0);
   ASSERT_NE(unmatched, nullptr);
   EXPECT_EQ(unmatched->length, 0u);
-  EXPECT_EQ(unmatched->keywordClass, 4);
+  EXPECT_EQ(gen.regexMatches.ruleOf(*unmatched).keywordClass, 4);
   // "qrs": the group "r" at column 5.
   EXPECT_EQ(classAt(gen, 5), 4);
   EXPECT_EQ(gen.regexMatches.find(5)->length, 1u);
@@ -101,8 +101,9 @@ TEST(MatchTable, ExcludedStateAndRebuildPerLine) {
   gen.load("host.lang");
   gen.findRegexMatches("<? host", SV_UNKNOWN);
   ASSERT_NE(gen.regexMatches.find(1), nullptr);
-  EXPECT_EQ(gen.regexMatches.find(1)->state, SV_EMBEDDED_CODE_BEGIN);
-  EXPECT_EQ(gen.regexMatches.find(1)->languageName, "inner");
+  const RegexRule& section = gen.regexMatches.ruleOf(*gen.regexMatches.find(1));
+  EXPECT_EQ(section.openState, SV_EMBEDDED_CODE_BEGIN);
+  EXPECT_EQ(section.languageName, "inner");
   gen.findRegexMatches("<? host", SV_EMBEDDED_CODE_BEGIN);
   EXPECT_EQ(gen.regexMatches.find(1), nullptr);
   EXPECT_NE(gen.regexMatches.find(4), nullptr);
