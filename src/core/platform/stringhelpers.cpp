@@ -1,4 +1,4 @@
-#include "engine/stringhelpers.h"
+#include "platform/stringhelpers.h"
 
 #include <limits>
 
