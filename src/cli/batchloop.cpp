@@ -16,8 +16,8 @@
 #include "cli/cliapp.h"
 #include "cli/clioptions.h"
 #include "engine/codegenerator.h"
-#include "engine/platform.h"
-#include "engine/stringhelpers.h"
+#include "platform/platform.h"
+#include "platform/stringhelpers.h"
 #include "generators/htmlindex.h"
 #include "luabinding/luaerror.h"
 

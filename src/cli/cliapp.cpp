@@ -16,8 +16,8 @@
 
 #include "cli/clioptions.h"
 #include "engine/codegenerator.h"
-#include "engine/platform.h"
-#include "engine/stringhelpers.h"
+#include "platform/platform.h"
+#include "platform/stringhelpers.h"
 
 namespace sorvane {
 

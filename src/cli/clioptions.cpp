@@ -5,8 +5,8 @@
 #include <limits>
 #include <sstream>
 
-#include "engine/platform.h"
-#include "engine/stringhelpers.h"
+#include "platform/platform.h"
+#include "platform/stringhelpers.h"
 
 namespace sorvane {
 

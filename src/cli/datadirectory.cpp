@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "engine/platform.h"
+#include "platform/platform.h"
 
 namespace sorvane {
 

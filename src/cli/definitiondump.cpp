@@ -7,7 +7,7 @@
 
 #include "cli/cliapp.h"
 #include "definitions/languagedefinition.h"
-#include "engine/stringhelpers.h"
+#include "platform/stringhelpers.h"
 #include "luabinding/luabinding.h"
 
 namespace sorvane {

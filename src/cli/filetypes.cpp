@@ -7,7 +7,7 @@
 
 #include "cli/datadirectory.h"
 #include "definitions/configscript.h"
-#include "engine/stringhelpers.h"
+#include "platform/stringhelpers.h"
 #include "luabinding/luabinding.h"
 
 namespace sorvane {

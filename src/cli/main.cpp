@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "cli/cliapp.h"
-#include "engine/stringhelpers.h"
+#include "platform/stringhelpers.h"
 
 // The exit code of the run; 1 after an escaping exception.
 int main(int argc, char** argv) {

@@ -10,8 +10,8 @@
 
 #include "cli/cliapp.h"
 #include "definitions/languagedefinition.h"
-#include "engine/platform.h"
-#include "engine/stringhelpers.h"
+#include "platform/platform.h"
+#include "platform/stringhelpers.h"
 #include "luabinding/luabinding.h"
 
 namespace sorvane {

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "definitions/configscript.h"
-#include "engine/stringhelpers.h"
+#include "platform/stringhelpers.h"
 #include "luabinding/luabinding.h"
 
 namespace sorvane {

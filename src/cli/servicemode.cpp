@@ -11,7 +11,7 @@
 #include "cli/cliapp.h"
 #include "cli/clioptions.h"
 #include "engine/codegenerator.h"
-#include "engine/stringhelpers.h"
+#include "platform/stringhelpers.h"
 
 namespace sorvane {
 

@@ -1,6 +1,6 @@
 #include "datapaths.h"
 
-#include "engine/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 #include "datapaths.h"
-#include "engine/platform.h"
+#include "platform/platform.h"
 #include "syntaxpalette.h"
 #include "themefilterproxymodel.h"
 #include "themelistmodel.h"

@@ -9,7 +9,7 @@
 #include <boost/xpressive/xpressive.hpp>
 
 #include "definitions/configscript.h"
-#include "engine/stringhelpers.h"
+#include "platform/stringhelpers.h"
 #include "luabinding/luabinding.h"
 #include "mainwindow.h"
 #include "syntax_chooser.h"

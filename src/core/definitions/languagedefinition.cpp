@@ -3,8 +3,8 @@
 
 #include "definitions/scriptfunctions.h"
 #include "definitions/valuestore.h"
-#include "engine/platform.h"
-#include "engine/stringhelpers.h"
+#include "platform/platform.h"
+#include "platform/stringhelpers.h"
 
 namespace sorvane {
 

@@ -14,7 +14,7 @@
 // Adding a generator: derive from CodeGenerator (XHtmlGenerator derives from
 // HtmlGenerator), call CodeGenerator(outputType) from its constructor, set
 // the format strings there, implement the pure operations, and add one case
-// to the switch of createGenerator in codegenerator.cpp.
+// to the switch of createGenerator in generators/generatorfactory.cpp.
 #ifndef SORVANE_ENGINE_CODEGENERATOR_H
 #define SORVANE_ENGINE_CODEGENERATOR_H
 
@@ -42,6 +42,8 @@ class ASSourceIterator;
 }  // namespace astyle
 
 namespace sorvane {
+
+class ConversionStack;
 
 class CodeGenerator {
  public:
@@ -611,9 +613,9 @@ class CodeGenerator {
   std::uint64_t rejectedLine = ~std::uint64_t(0);  // linesScanned of its line
   long long rejectedColumn = 0;                   // its start column
   std::string rejectedToken;
-  // The large stack the token loop runs on (type known to statehandlers.cpp
-  // only); made at the first document, unmapped with the generator.
-  std::shared_ptr<void> conversionStack;
+  // The large stack the token loop runs on; made at the first document,
+  // unmapped with the generator.
+  std::shared_ptr<ConversionStack> conversionStack;
 
   // ---- end of token scanner and state handlers ----
 

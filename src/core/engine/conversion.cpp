@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "engine/codegenerator.h"
-#include "engine/platform.h"
-#include "engine/stringhelpers.h"
+#include "platform/platform.h"
+#include "platform/stringhelpers.h"
 
 namespace sorvane {
 

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "engine/codegenerator.h"
-#include "engine/stringhelpers.h"
-#include "generators/terminaltext.h"
+#include "platform/stringhelpers.h"
+#include "platform/terminalcells.h"
 
 namespace sorvane {
 

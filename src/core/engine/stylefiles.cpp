@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/codegenerator.h"
-#include "engine/platform.h"
+#include "platform/platform.h"
 #include "version.h"
 
 namespace sorvane {

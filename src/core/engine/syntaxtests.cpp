@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/codegenerator.h"
-#include "engine/stringhelpers.h"
+#include "platform/stringhelpers.h"
 
 namespace sorvane {
 

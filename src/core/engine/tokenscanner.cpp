@@ -9,7 +9,7 @@
 #include "engine/codegenerator.h"
 #include "engine/linematcher.h"
 #include "engine/regexmatch.h"
-#include "engine/stringhelpers.h"
+#include "platform/stringhelpers.h"
 
 namespace sorvane {
 

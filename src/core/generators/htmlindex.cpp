@@ -4,7 +4,7 @@
 #include <fstream>
 #include <set>
 
-#include "engine/platform.h"
+#include "platform/platform.h"
 #include "version.h"
 
 namespace sorvane {

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "engine/stringhelpers.h"
+#include "platform/stringhelpers.h"
 #include "generators/tabstops.h"
 #include "generators/tagelements.h"
 #include "generators/texstyle.h"

@@ -11,6 +11,7 @@
 
 #include "definitions/rgbcolour.h"
 #include "definitions/tokenstyle.h"
+#include "platform/utf8text.h"
 
 namespace sorvane {
 
@@ -20,19 +21,6 @@ bool isXmlForbiddenControl(unsigned char c);
 
 // True when the encoding name, in any letter case, is "utf-8" or "utf8".
 bool isUtf8EncodingName(const std::string& name);
-
-// The UTF-8 replacement character U+FFFD.
-extern const char kUtf8Replacement[];
-
-// Length of the UTF-8 unit that starts at text[at]: a whole valid
-// character (valid set) or a maximal subpart of an invalid sequence (valid
-// cleared), at least 1.
-std::size_t utf8UnitAt(std::string_view text, std::size_t at, bool& valid);
-
-// The bytes start to end of text with U+FFFD for every maximal invalid
-// subpart, judged within the whole text: a valid character cut by start or
-// end keeps its bytes, an invalid subpart gives U+FFFD at its first byte.
-std::string utf8Repaired(std::string_view text, std::size_t start, std::size_t end);
 
 // One byte of XML text: a blank as spacer, '"' '&' '<' '>' as entities, a
 // forbidden control byte as "&#xFFFD;", every other byte itself.

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/stringhelpers.h"
+#include "platform/stringhelpers.h"
 #include "generators/tagelements.h"
 
 namespace sorvane {

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "engine/stringhelpers.h"
+#include "platform/stringhelpers.h"
 #include "generators/markuptext.h"
 #include "generators/tabstops.h"
 #include "generators/tagelements.h"

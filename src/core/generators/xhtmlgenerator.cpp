@@ -1,7 +1,7 @@
 // XHtmlGenerator: the XHTML preamble and header and the escapes XML needs.
 #include "generators/xhtmlgenerator.h"
 
-#include "engine/stringhelpers.h"
+#include "platform/stringhelpers.h"
 #include "generators/markuptext.h"
 
 namespace sorvane {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform.h"
+#include "platform/platform.h"
 #include "support/tempdir.h"
 
 namespace sorvane {

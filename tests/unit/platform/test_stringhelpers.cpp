@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/stringhelpers.h"
+#include "platform/stringhelpers.h"
 
 namespace sorvane {
 namespace {

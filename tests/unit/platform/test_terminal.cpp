@@ -8,7 +8,7 @@
 #include <iostream>
 #include <string>
 
-#include "engine/platform.h"
+#include "platform/platform.h"
 #include "support/tempdir.h"
 
 namespace sorvane {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/platform.h"
+#include "platform/platform.h"
 
 namespace sorvane {
 namespace {

@@ -1,8 +1,8 @@
 // Byte-string utilities of the core: ASCII case conversion, blank
 // stripping, suffix test, leading numbers, UTF-16/UTF-32 to UTF-8, UTF-8
 // counting and printable copies of untrusted text. No locale is consulted.
-#ifndef SORVANE_ENGINE_STRINGHELPERS_H
-#define SORVANE_ENGINE_STRINGHELPERS_H
+#ifndef SORVANE_PLATFORM_STRINGHELPERS_H
+#define SORVANE_PLATFORM_STRINGHELPERS_H
 
 #include <cstddef>
 #include <cstdint>
@@ -78,4 +78,4 @@ std::string printableText(std::int64_t length, std::string_view text);
 
 }  // namespace sorvane
 
-#endif  // SORVANE_ENGINE_STRINGHELPERS_H
+#endif  // SORVANE_PLATFORM_STRINGHELPERS_H

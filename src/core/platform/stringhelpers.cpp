@@ -1,12 +1,12 @@
-#include "engine/stringhelpers.h"
+#include "platform/stringhelpers.h"
 
 #include <limits>
+
+#include "platform/utf8text.h"
 
 namespace sorvane {
 
 namespace {
-
-const char kReplacementUtf8[] = "\xEF\xBF\xBD";
 
 // Appends the UTF-8 form of a valid code point (at most 0x10FFFF, no surrogate).
 void appendUtf8(std::string& out, std::uint32_t cp) {
@@ -120,16 +120,16 @@ std::string utf16Or32ToUtf8(std::string_view bytes, int unitSize, bool bigEndian
           continue;
         }
       }
-      out += kReplacementUtf8;
+      out += kUtf8Replacement;
       continue;
     }
     if ((value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) {
-      out += kReplacementUtf8;
+      out += kUtf8Replacement;
     } else {
       appendUtf8(out, value);
     }
   }
-  if (whole != bytes.size()) out += kReplacementUtf8;
+  if (whole != bytes.size()) out += kUtf8Replacement;
   return out;
 }
 

@@ -1,4 +1,4 @@
-#include "engine/platform.h"
+#include "platform/platform.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/stringhelpers.h"
+#include "platform/stringhelpers.h"
 
 namespace sorvane {
 

@@ -1,8 +1,8 @@
 // Operating-system services of the core: program directory, temporary
 // files, file status, recursive file listing and the terminal questions.
 // POSIX only; the functions keep no state.
-#ifndef SORVANE_ENGINE_PLATFORM_H
-#define SORVANE_ENGINE_PLATFORM_H
+#ifndef SORVANE_PLATFORM_PLATFORM_H
+#define SORVANE_PLATFORM_PLATFORM_H
 
 #include <cstdint>
 #include <string>
@@ -73,4 +73,4 @@ bool terminalHasDarkBackground();
 
 }  // namespace sorvane
 
-#endif  // SORVANE_ENGINE_PLATFORM_H
+#endif  // SORVANE_PLATFORM_PLATFORM_H

@@ -11,7 +11,7 @@
 #include "luabinding/luabinding.h"
 
 namespace LuaBinding {
-// Readable values in test failures (defined in luaprint_test.cpp).
+// Readable values in test failures (defined in test_luaprint.cpp).
 void PrintTo(const LuaValue& value, std::ostream* out);
 } // namespace LuaBinding
 

@@ -26,7 +26,7 @@
 #include <QTextBrowser>
 #include <QToolButton>
 
-#include "engine/platform.h"
+#include "platform/platform.h"
 #include "showtextfile.h"
 #include "test_mainwindow_support.h"
 
