@@ -83,8 +83,8 @@ class MatchTableCache {
  public:
   // Forgets every table: a new line starts.
   void newLine() { used_ = 0; }
-  // Makes the table of key current; true when it must be built (it is
-  // then empty), false when it already holds the line's matches.
+  // Makes the table of key current; true when it must be built (reset and
+  // filled by the caller), false when it already holds the line's matches.
   bool select(const MatchTableKey& key);
   // Number of tables built so far.
   unsigned long long buildCount() const { return builds_; }
@@ -92,6 +92,7 @@ class MatchTableCache {
   bool empty() const { return current().empty(); }
   std::size_t size() const { return current().size(); }
   const RegexMatch* find(long long column) const { return current().find(column); }
+  const RegexRule& ruleOf(const RegexMatch& entry) const { return current().ruleOf(entry); }
   MatchTable& current() { return tables_[current_].table; }
   const MatchTable& current() const { return tables_[current_].table; }
 
