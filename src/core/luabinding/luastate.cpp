@@ -50,14 +50,20 @@ struct CallArgs {
     ProtectedContext* ctx;
 };
 
+// Pushes `count` arguments after the function at the top and calls it; inside a trampoline.
+template <typename Argument, typename Push>
+int pushAndCall(lua_State* L, const Argument* args, std::size_t count, ProtectedContext& ctx, int base, Push push) {
+    if (count > static_cast<std::size_t>(LUAI_MAXSTACK) || !lua_checkstack(L, static_cast<int>(count) + 3))
+        Impl::RaiseFailure(L, ctx, Failure::StackFull);
+    for (std::size_t i = 0; i < count; ++i) push(args[i]);
+    lua_call(L, static_cast<int>(count), LUA_MULTRET);
+    return lua_gettop(L) - base;
+}
+
 // Pushes the parameters after the function at the top and calls it; inside a trampoline.
 int pushParamsAndCall(lua_State* L, const LuaValueList& params, ProtectedContext& ctx, int base) {
-    if (params.size() > static_cast<std::size_t>(LUAI_MAXSTACK) ||
-        !lua_checkstack(L, static_cast<int>(params.size()) + 3))
-        Impl::RaiseFailure(L, ctx, Failure::StackFull);
-    for (const LuaValue& param : params) Impl::PushRaw(L, param, ctx, 0);
-    lua_call(L, static_cast<int>(params.size()), LUA_MULTRET);
-    return lua_gettop(L) - base;
+    return pushAndCall(L, params.data(), params.size(), ctx, base,
+                       [&](const LuaValue& param) { Impl::PushRaw(L, param, ctx, 0); });
 }
 
 // Stack: 1 the arguments record, 2 the function.
@@ -66,9 +72,20 @@ int callTrampoline(lua_State* L) {
     return pushParamsAndCall(L, *args->params, *args->ctx, 1);
 }
 
+} // namespace
+
+// The parameters of one invoke: a value list, or borrowed arguments when values is null.
+struct Impl::InvokeParams {
+    const LuaValueList* values;
+    const LuaArgument* arguments;
+    std::size_t count;
+};
+
+namespace {
+
 struct InvokeArgs {
     const LuaCallable* callable;
-    const LuaValueList* params;
+    const Impl::InvokeParams* params;
     ProtectedContext* ctx;
     int ref;           // registry reference of the loaded form, or LUA_NOREF
     int upvalues;      // its upvalue count
@@ -159,7 +176,9 @@ int invokeTrampoline(lua_State* L) {
             }
         }
     }
-    return pushParamsAndCall(L, *args->params, ctx, 1);
+    const Impl::InvokeParams& params = *args->params;
+    if (params.values != nullptr) return pushParamsAndCall(L, *params.values, ctx, 1);
+    return pushAndCall(L, params.arguments, params.count, ctx, 1, [L](const LuaArgument& arg) { arg.push(L); });
 }
 
 struct BusyMark {
@@ -231,15 +250,22 @@ LuaValueList LuaState::runChunk(bool isText, const std::string& textOrPath) {
 }
 
 LuaValueList LuaState::invoke(const LuaCallable& callable, const LuaValueList& params, std::string_view) {
+    return invokeWith(callable, Impl::InvokeParams{&params, nullptr, params.size()});
+}
+
+LuaValueList LuaState::invoke(const LuaCallable& callable, const LuaArgument* args, std::size_t count,
+                              std::string_view) {
+    return invokeWith(callable, Impl::InvokeParams{nullptr, args, count});
+}
+
+LuaValueList LuaState::invokeWith(const LuaCallable& callable, const Impl::InvokeParams& params) {
     Impl::StackRestorer restore(L_);
     Impl::RequireStack(L_, 3);
     ProtectedContext ctx;
     InvokeArgs args{&callable, &params, &ctx, LUA_NOREF, 0, LUA_NOREF, false, LUA_NOREF, 0, LUA_NOREF};
     LoadedChunk* entry = nullptr;
-    std::size_t hash = 0;
     if (callable.kind() == LuaCallable::LuaFunction) {
-        hash = callable.chunkHash();
-        entry = findLoaded(callable, hash);
+        entry = findLoaded(callable);
         if (entry == nullptr) {
             args.remember = true;
         } else if (entry->busy == 0) {
@@ -266,7 +292,7 @@ LuaValueList LuaState::invoke(const LuaCallable& callable, const LuaValueList& p
             luaL_unref(L_, LUA_REGISTRYINDEX, args.newMakerRef);
         }
     }
-    if (args.newRef != LUA_NOREF) rememberLoaded(callable, hash, args.newRef, args.newUpvalues);
+    if (args.newRef != LUA_NOREF) rememberLoaded(callable, args.newRef, args.newUpvalues);
     if (status != LUA_OK) Impl::ThrowProtectedFailure(L_, status, ctx);
     return collectResults(L_, restore.top());
 }
@@ -301,17 +327,25 @@ LuaValueMap LuaState::globalTable() const {
 
 void LuaState::registerFunction(const std::string& name, lua_CFunction fn) { (*this)[name] = LuaValue(fn); }
 
-LuaState::LoadedChunk* LuaState::findLoaded(const LuaCallable& callable, std::size_t hash) {
-    auto range = loaded_.equal_range(hash);
+LuaState::LoadedChunk* LuaState::findLoaded(const LuaCallable& callable) {
+    const std::uint64_t identity = callable.identity();
+    if (identity == lastIdentity_) return lastLoaded_;
+    auto range = loaded_.equal_range(callable.chunkHash());
     for (auto it = range.first; it != range.second; ++it) {
-        if (it->second.bytes == callable.chunk()) return &it->second;
+        if (it->second.bytes == callable.chunk()) {
+            lastIdentity_ = identity;
+            lastLoaded_ = &it->second;
+            return lastLoaded_;
+        }
     }
     return nullptr;
 }
 
-void LuaState::rememberLoaded(const LuaCallable& callable, std::size_t hash, int ref, int upvalues) {
+void LuaState::rememberLoaded(const LuaCallable& callable, int ref, int upvalues) {
     try {
         if (loaded_.size() >= maxLoadedChunks) {
+            lastIdentity_ = 0;
+            lastLoaded_ = nullptr;
             for (auto it = loaded_.begin(); it != loaded_.end();) {
                 if (it->second.busy == 0) {
                     luaL_unref(L_, LUA_REGISTRYINDEX, it->second.ref);
@@ -321,7 +355,9 @@ void LuaState::rememberLoaded(const LuaCallable& callable, std::size_t hash, int
                 }
             }
         }
-        loaded_.emplace(hash, LoadedChunk{callable.chunk(), ref, upvalues, 0});
+        auto it = loaded_.emplace(callable.chunkHash(), LoadedChunk{callable.chunk(), ref, upvalues, 0});
+        lastIdentity_ = callable.identity();
+        lastLoaded_ = &it->second;
     } catch (...) {
         luaL_unref(L_, LUA_REGISTRYINDEX, ref);
     }
@@ -330,6 +366,8 @@ void LuaState::rememberLoaded(const LuaCallable& callable, std::size_t hash, int
 void LuaState::forgetLoaded() noexcept {
     for (auto& entry : loaded_) luaL_unref(L_, LUA_REGISTRYINDEX, entry.second.ref);
     loaded_.clear();
+    lastIdentity_ = 0;
+    lastLoaded_ = nullptr;
     for (int ref : upvalueMakers_) {
         if (ref != LUA_NOREF) luaL_unref(L_, LUA_REGISTRYINDEX, ref);
     }

@@ -3,6 +3,7 @@
 #define SORVANE_LUABINDING_LUASTATE_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -10,10 +11,15 @@
 
 #include <lua.hpp>
 
+#include "luabinding/luaargument.h"
 #include "luabinding/luakeypath.h"
 #include "luabinding/luavalue.h"
 
 namespace LuaBinding {
+
+namespace Impl {
+struct InvokeParams;
+} // namespace Impl
 
 class LuaState {
 public:
@@ -45,6 +51,9 @@ public:
     // a native function whose upvalues were lost; the stack is unchanged afterwards.
     LuaValueList invoke(const LuaCallable& callable, const LuaValueList& params,
                         std::string_view callName = std::string_view());
+    // invoke with the `count` borrowed arguments at `args`, pushed first to last.
+    LuaValueList invoke(const LuaCallable& callable, const LuaArgument* args, std::size_t count,
+                        std::string_view callName = std::string_view());
 
     // The global variable `name` (a path of one string key).
     LuaKeyPath operator[](const std::string& name) const;
@@ -68,14 +77,22 @@ private:
         int upvalues;
         int busy;
     };
-    LoadedChunk* findLoaded(const LuaCallable& callable, std::size_t hash);
-    void rememberLoaded(const LuaCallable& callable, std::size_t hash, int ref, int upvalues);
+    // Both invoke forms: calls `callable` with `params`.
+    LuaValueList invokeWith(const LuaCallable& callable, const Impl::InvokeParams& params);
+    // The kept loaded form of `callable`, or null; the last one found is remembered
+    // by the callable's identity.
+    LoadedChunk* findLoaded(const LuaCallable& callable);
+    // Keeps a loaded form (registry reference `ref`); releases `ref` when it cannot.
+    void rememberLoaded(const LuaCallable& callable, int ref, int upvalues);
     void forgetLoaded() noexcept;
 
     lua_State* L_;
     bool ownsState_;
     // Loaded forms of invoked Lua functions (registry references), by chunk hash.
     std::unordered_multimap<std::size_t, LoadedChunk> loaded_;
+    // The entry of loaded_ found or made last, and its callable's identity (0: none).
+    std::uint64_t lastIdentity_ = 0;
+    LoadedChunk* lastLoaded_ = nullptr;
     // Registry references of the fresh-upvalue makers, by upvalue count.
     std::vector<int> upvalueMakers_;
 };
