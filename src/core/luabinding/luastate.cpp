@@ -89,62 +89,77 @@ struct InvokeArgs {
     ProtectedContext* ctx;
     int ref;           // registry reference of the loaded form, or LUA_NOREF
     int upvalues;      // its upvalue count
-    int makerRef;      // registry reference of the upvalue maker for that count, or LUA_NOREF
+    std::vector<Impl::UpvalueCells>* cells;  // the cell sources, sized past that count
     bool remember;     // keep the form loaded by this call
     int newRef;        // set when this call kept a loaded form
     int newUpvalues;
-    int newMakerRef;   // set when this call made an upvalue maker
 };
 
-// Writes the upvalue maker chunk for `count` cells into `buffer`; returns its length.
-std::size_t writeMakerChunk(char* buffer, int count) {
+// Sets of `count` cells one holder carries: as many as its maker's locals allow.
+int cellSetsPerHolder(int count) { return maxRefreshedUpvalues / count; }
+
+// Writes the chunk that returns a holder: a function with `cells` fresh upvalue
+// cells, all nil. Writes into `buffer`; returns the length.
+std::size_t writeMakerChunk(char* buffer, int cells) {
     std::size_t length = 0;
     auto put = [&](const char* text) {
         std::size_t n = std::strlen(text);
         std::memcpy(buffer + length, text, n);
         length += n;
     };
-    auto putName = [&](int i) {
-        char name[8];
-        name[0] = 'a';
-        int digits = 0;
-        char reversed[4];
-        for (int v = i; v > 0; v /= 10) reversed[digits++] = static_cast<char>('0' + v % 10);
-        for (int d = 0; d < digits; ++d) name[1 + d] = reversed[digits - 1 - d];
-        name[1 + digits] = '\0';
-        put(name);
+    auto putNames = [&]() {
+        for (int i = 1; i <= cells; ++i) {
+            char reversed[4];
+            int digits = 0;
+            for (int v = i; v > 0; v /= 10) reversed[digits++] = static_cast<char>('0' + v % 10);
+            buffer[length++] = i > 1 ? ',' : ' ';
+            buffer[length++] = 'a';
+            while (digits > 0) buffer[length++] = reversed[--digits];
+        }
     };
-    put("local ");
-    for (int i = 1; i <= count; ++i) {
-        if (i > 1) put(",");
-        putName(i);
-    }
-    put(" return function() return ");
-    for (int i = 1; i <= count; ++i) {
-        if (i > 1) put(",");
-        putName(i);
-    }
+    put("local");
+    putNames();
+    put(" return function() return");
+    putNames();
     put(" end");
     return length;
 }
 
 // Gives the loaded function at `fn` fresh upvalue cells: the globals in the first,
-// nil in every other, exactly as a fresh load would.
+// nil in every other, exactly as a fresh load would. The cells are taken from a
+// holder made by the maker chunk, one unused set per call; a used-up holder is
+// replaced by a new one.
 void refreshUpvalues(lua_State* L, InvokeArgs& args, int fn) {
     if (!lua_checkstack(L, 3)) Impl::RaiseFailure(L, *args.ctx, Failure::StackFull);
-    int maker = args.makerRef != LUA_NOREF ? args.makerRef : args.newMakerRef;
-    if (maker != LUA_NOREF) {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, maker);
-    } else {
-        char chunk[maxRefreshedUpvalues * 12 + 64];
-        std::size_t length = writeMakerChunk(chunk, args.upvalues);
-        if (luaL_loadbufferx(L, chunk, length, "=upvalues", "t") != LUA_OK) lua_error(L);
+    const std::size_t slot = static_cast<std::size_t>(args.upvalues);
+    if ((*args.cells)[slot].left == 0) {
+        if ((*args.cells)[slot].maker == LUA_NOREF) {
+            char chunk[maxRefreshedUpvalues * 10 + 64];
+            std::size_t length =
+                writeMakerChunk(chunk, args.upvalues * cellSetsPerHolder(args.upvalues));
+            if (luaL_loadbufferx(L, chunk, length, "=upvalues", "t") != LUA_OK) lua_error(L);
+            lua_pushvalue(L, -1);
+            (*args.cells)[slot].maker = luaL_ref(L, LUA_REGISTRYINDEX);
+        } else {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, (*args.cells)[slot].maker);
+        }
+        lua_call(L, 0, 1);
+        // Read again after the call: a finalizer it ran may have used the sources.
+        Impl::UpvalueCells& cells = (*args.cells)[slot];
         lua_pushvalue(L, -1);
-        args.newMakerRef = luaL_ref(L, LUA_REGISTRYINDEX);
+        if (cells.holder == LUA_NOREF)
+            cells.holder = luaL_ref(L, LUA_REGISTRYINDEX);
+        else
+            lua_rawseti(L, LUA_REGISTRYINDEX, cells.holder);
+        cells.left = cellSetsPerHolder(args.upvalues);
+    } else {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, (*args.cells)[slot].holder);
     }
-    lua_call(L, 0, 1);
-    int cells = lua_gettop(L);
-    for (int i = 1; i <= args.upvalues; ++i) lua_upvaluejoin(L, fn, i, cells, i);
+    Impl::UpvalueCells& cells = (*args.cells)[slot];
+    const int holder = lua_gettop(L);
+    const int first = (cells.left - 1) * args.upvalues;
+    --cells.left;
+    for (int i = 1; i <= args.upvalues; ++i) lua_upvaluejoin(L, fn, i, holder, first + i);
     lua_pop(L, 1);
     lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
     lua_setupvalue(L, fn, 1);
@@ -262,7 +277,7 @@ LuaValueList LuaState::invokeWith(const LuaCallable& callable, const Impl::Invok
     Impl::StackRestorer restore(L_);
     Impl::RequireStack(L_, 3);
     ProtectedContext ctx;
-    InvokeArgs args{&callable, &params, &ctx, LUA_NOREF, 0, LUA_NOREF, false, LUA_NOREF, 0, LUA_NOREF};
+    InvokeArgs args{&callable, &params, &ctx, LUA_NOREF, 0, &upvalueCells_, false, LUA_NOREF, 0};
     LoadedChunk* entry = nullptr;
     if (callable.kind() == LuaCallable::LuaFunction) {
         entry = findLoaded(callable);
@@ -270,10 +285,10 @@ LuaValueList LuaState::invokeWith(const LuaCallable& callable, const Impl::Invok
             args.remember = true;
         } else if (entry->busy == 0) {
             // A call in progress keeps its cells: a nested call of it loads afresh.
+            if (upvalueCells_.size() <= static_cast<std::size_t>(entry->upvalues))
+                upvalueCells_.resize(static_cast<std::size_t>(entry->upvalues) + 1);
             args.ref = entry->ref;
             args.upvalues = entry->upvalues;
-            if (entry->upvalues < static_cast<int>(upvalueMakers_.size()))
-                args.makerRef = upvalueMakers_[static_cast<std::size_t>(entry->upvalues)];
         }
     }
     int status;
@@ -282,15 +297,6 @@ LuaValueList LuaState::invokeWith(const LuaCallable& callable, const Impl::Invok
         lua_pushcfunction(L_, invokeTrampoline);
         lua_pushlightuserdata(L_, &args);
         status = lua_pcall(L_, 1, LUA_MULTRET, 0);
-    }
-    if (args.newMakerRef != LUA_NOREF) {
-        try {
-            if (upvalueMakers_.size() <= static_cast<std::size_t>(args.upvalues))
-                upvalueMakers_.resize(static_cast<std::size_t>(args.upvalues) + 1, LUA_NOREF);
-            upvalueMakers_[static_cast<std::size_t>(args.upvalues)] = args.newMakerRef;
-        } catch (...) {
-            luaL_unref(L_, LUA_REGISTRYINDEX, args.newMakerRef);
-        }
     }
     if (args.newRef != LUA_NOREF) rememberLoaded(callable, args.newRef, args.newUpvalues);
     if (status != LUA_OK) Impl::ThrowProtectedFailure(L_, status, ctx);
@@ -368,10 +374,11 @@ void LuaState::forgetLoaded() noexcept {
     loaded_.clear();
     lastIdentity_ = 0;
     lastLoaded_ = nullptr;
-    for (int ref : upvalueMakers_) {
-        if (ref != LUA_NOREF) luaL_unref(L_, LUA_REGISTRYINDEX, ref);
+    for (const Impl::UpvalueCells& cells : upvalueCells_) {
+        if (cells.maker != LUA_NOREF) luaL_unref(L_, LUA_REGISTRYINDEX, cells.maker);
+        if (cells.holder != LUA_NOREF) luaL_unref(L_, LUA_REGISTRYINDEX, cells.holder);
     }
-    upvalueMakers_.clear();
+    upvalueCells_.clear();
 }
 
 namespace Impl {

@@ -19,6 +19,16 @@ namespace LuaBinding {
 
 namespace Impl {
 struct InvokeParams;
+
+// The source of fresh upvalue cells for loaded functions of one upvalue count:
+// registry references of the maker chunk and of its last holder (a function
+// whose upvalues are unshared cells), and the number of cell sets of that
+// holder not yet handed out.
+struct UpvalueCells {
+    int maker = LUA_NOREF;
+    int holder = LUA_NOREF;
+    int left = 0;
+};
 } // namespace Impl
 
 class LuaState {
@@ -93,8 +103,8 @@ private:
     // The entry of loaded_ found or made last, and its callable's identity (0: none).
     std::uint64_t lastIdentity_ = 0;
     LoadedChunk* lastLoaded_ = nullptr;
-    // Registry references of the fresh-upvalue makers, by upvalue count.
-    std::vector<int> upvalueMakers_;
+    // Fresh upvalue cells, by upvalue count.
+    std::vector<Impl::UpvalueCells> upvalueCells_;
 };
 
 namespace Impl {
