@@ -37,6 +37,12 @@ const char* const largeHookScript =
     "  if line == 1 and column == 0 and token:sub(1, 2) == '#!' then return wrap('shebang', token) end\n"
     "end";
 
+// A state-change hook that only reads a global, as most calls of a definition's hook do.
+const char* const globalReadingHookScript =
+    "return function(oldState, newState, token, kwclass, line, column)\n"
+    "  if InRawString then return newState end\n"
+    "end";
+
 const char* hookFor(const benchmark::State& bench) { return bench.range(0) == 0 ? hookScript : largeHookScript; }
 
 LuaValueList hookArguments() { return {"while", 13, 1, true, 120, 4}; }
@@ -59,6 +65,29 @@ void BM_InvokeHookWithUpvalues(benchmark::State& bench) {
     for (auto _ : bench) benchmark::DoNotOptimize(target.invoke(hook, args, "getDecorateFct call"));
 }
 BENCHMARK(BM_InvokeHookWithUpvalues);
+
+// The engine's form of a state-change call: borrowed arguments, the token viewed.
+void BM_InvokeGlobalReadingHook(benchmark::State& bench) {
+    LuaState source, target;
+    LuaCallable hook = loadCallable(source, globalReadingHookScript);
+    const std::string token = "while";
+    for (auto _ : bench) {
+        const LuaArgument args[] = {4, 1, token, 0, 120, 4};
+        benchmark::DoNotOptimize(target.invoke(hook, args, 6, "getValidateStateChangeFct call"));
+    }
+}
+BENCHMARK(BM_InvokeGlobalReadingHook);
+
+// The same call with the arguments as a value list.
+void BM_InvokeGlobalReadingHookWithValueList(benchmark::State& bench) {
+    LuaState source, target;
+    LuaCallable hook = loadCallable(source, globalReadingHookScript);
+    const std::string token = "while";
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(target.invoke(
+            hook, LuaValueList{4, 1, token, 0, 120, 4}, "getValidateStateChangeFct call"));
+}
+BENCHMARK(BM_InvokeGlobalReadingHookWithValueList);
 
 // The cost without a kept loaded form: the chunk is loaded again for every call.
 void BM_LoadAndCallHook(benchmark::State& bench) {

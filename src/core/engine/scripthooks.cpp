@@ -5,6 +5,7 @@
 // Every hook error and every result of the wrong type is a LuaBinding::LuaError
 // that is let through: it ends the conversion call and reaches the front end.
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ namespace sorvane {
 
 namespace {
 
+using LuaBinding::LuaArgument;
 using LuaBinding::LuaCallable;
 using LuaBinding::LuaKeyPath;
 using LuaBinding::LuaState;
@@ -143,12 +145,11 @@ int CodeGenerator::checkStateChange(int newState, int oldState) {
   }
 
   const std::size_t tokenLength = tokenBuffer.size();
-  const LuaValueList results = lua->invoke(
-      *hook,
-      LuaValueList{LuaValue(oldState), LuaValue(newState), LuaValue(tokenBuffer),
-                   LuaValue(currentKeywordClassNumber()), LuaValue(lineNumber),
-                   LuaValue(tokenStartColumn(column, tokenLength))},
-      "getValidateStateChangeFct call");
+  const LuaArgument arguments[] = {oldState,   newState,
+                                   tokenBuffer, currentKeywordClassNumber(),
+                                   lineNumber, tokenStartColumn(column, tokenLength)};
+  const LuaValueList results =
+      lua->invoke(*hook, arguments, std::size(arguments), "getValidateStateChangeFct call");
 
   stateHookReturnedValues = !results.empty();
   if (results.empty()) return newState;
@@ -189,12 +190,9 @@ LuaBinding::LuaValueList CodeGenerator::callTokenDecorator(const std::string& to
   const LuaCallable* hook = currentSyntax ? currentSyntax->decorate() : nullptr;
   LuaState* lua = currentSyntax ? currentSyntax->luaState() : nullptr;
   if (!hook || !lua) return LuaValueList();
-  return lua->invoke(*hook,
-                     LuaValueList{LuaValue(token), LuaValue(currentState),
-                                  LuaValue(currentKeywordClass), LuaValue(lineHasCode),
-                                  LuaValue(lineNumber),
-                                  LuaValue(tokenStartColumn(column, token.size()))},
-                     "getDecorateFct call");
+  const LuaArgument arguments[] = {token,       currentState, currentKeywordClass,
+                                   lineHasCode, lineNumber,   tokenStartColumn(column, token.size())};
+  return lua->invoke(*hook, arguments, std::size(arguments), "getDecorateFct call");
 }
 
 LuaBinding::LuaValueList CodeGenerator::callLineDecorator(bool lineBegin) {
@@ -203,7 +201,8 @@ LuaBinding::LuaValueList CodeGenerator::callLineDecorator(bool lineBegin) {
       lineBegin ? currentSyntax->decorateLineBegin() : currentSyntax->decorateLineEnd();
   LuaState* lua = currentSyntax->luaState();
   if (!hook || !lua) return LuaValueList();
-  return lua->invoke(*hook, LuaValueList{LuaValue(lineNumber)}, "getDecorateLineFct call");
+  const LuaArgument arguments[] = {lineNumber};
+  return lua->invoke(*hook, arguments, std::size(arguments), "getDecorateLineFct call");
 }
 
 // ---- override parameters ----

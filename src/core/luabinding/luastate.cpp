@@ -50,14 +50,20 @@ struct CallArgs {
     ProtectedContext* ctx;
 };
 
+// Pushes `count` arguments after the function at the top and calls it; inside a trampoline.
+template <typename Argument, typename Push>
+int pushAndCall(lua_State* L, const Argument* args, std::size_t count, ProtectedContext& ctx, int base, Push push) {
+    if (count > static_cast<std::size_t>(LUAI_MAXSTACK) || !lua_checkstack(L, static_cast<int>(count) + 3))
+        Impl::RaiseFailure(L, ctx, Failure::StackFull);
+    for (std::size_t i = 0; i < count; ++i) push(args[i]);
+    lua_call(L, static_cast<int>(count), LUA_MULTRET);
+    return lua_gettop(L) - base;
+}
+
 // Pushes the parameters after the function at the top and calls it; inside a trampoline.
 int pushParamsAndCall(lua_State* L, const LuaValueList& params, ProtectedContext& ctx, int base) {
-    if (params.size() > static_cast<std::size_t>(LUAI_MAXSTACK) ||
-        !lua_checkstack(L, static_cast<int>(params.size()) + 3))
-        Impl::RaiseFailure(L, ctx, Failure::StackFull);
-    for (const LuaValue& param : params) Impl::PushRaw(L, param, ctx, 0);
-    lua_call(L, static_cast<int>(params.size()), LUA_MULTRET);
-    return lua_gettop(L) - base;
+    return pushAndCall(L, params.data(), params.size(), ctx, base,
+                       [&](const LuaValue& param) { Impl::PushRaw(L, param, ctx, 0); });
 }
 
 // Stack: 1 the arguments record, 2 the function.
@@ -66,68 +72,94 @@ int callTrampoline(lua_State* L) {
     return pushParamsAndCall(L, *args->params, *args->ctx, 1);
 }
 
+} // namespace
+
+// The parameters of one invoke: a value list, or borrowed arguments when values is null.
+struct Impl::InvokeParams {
+    const LuaValueList* values;
+    const LuaArgument* arguments;
+    std::size_t count;
+};
+
+namespace {
+
 struct InvokeArgs {
     const LuaCallable* callable;
-    const LuaValueList* params;
+    const Impl::InvokeParams* params;
     ProtectedContext* ctx;
     int ref;           // registry reference of the loaded form, or LUA_NOREF
     int upvalues;      // its upvalue count
-    int makerRef;      // registry reference of the upvalue maker for that count, or LUA_NOREF
+    std::vector<Impl::UpvalueCells>* cells;  // the cell sources, sized past that count
     bool remember;     // keep the form loaded by this call
     int newRef;        // set when this call kept a loaded form
     int newUpvalues;
-    int newMakerRef;   // set when this call made an upvalue maker
 };
 
-// Writes the upvalue maker chunk for `count` cells into `buffer`; returns its length.
-std::size_t writeMakerChunk(char* buffer, int count) {
+// Sets of `count` cells one holder carries: as many as its maker's locals allow.
+int cellSetsPerHolder(int count) { return maxRefreshedUpvalues / count; }
+
+// Writes the chunk that returns a holder: a function with `cells` fresh upvalue
+// cells, all nil. Writes into `buffer`; returns the length.
+std::size_t writeMakerChunk(char* buffer, int cells) {
     std::size_t length = 0;
     auto put = [&](const char* text) {
         std::size_t n = std::strlen(text);
         std::memcpy(buffer + length, text, n);
         length += n;
     };
-    auto putName = [&](int i) {
-        char name[8];
-        name[0] = 'a';
-        int digits = 0;
-        char reversed[4];
-        for (int v = i; v > 0; v /= 10) reversed[digits++] = static_cast<char>('0' + v % 10);
-        for (int d = 0; d < digits; ++d) name[1 + d] = reversed[digits - 1 - d];
-        name[1 + digits] = '\0';
-        put(name);
+    auto putNames = [&]() {
+        for (int i = 1; i <= cells; ++i) {
+            char reversed[4];
+            int digits = 0;
+            for (int v = i; v > 0; v /= 10) reversed[digits++] = static_cast<char>('0' + v % 10);
+            buffer[length++] = i > 1 ? ',' : ' ';
+            buffer[length++] = 'a';
+            while (digits > 0) buffer[length++] = reversed[--digits];
+        }
     };
-    put("local ");
-    for (int i = 1; i <= count; ++i) {
-        if (i > 1) put(",");
-        putName(i);
-    }
-    put(" return function() return ");
-    for (int i = 1; i <= count; ++i) {
-        if (i > 1) put(",");
-        putName(i);
-    }
+    put("local");
+    putNames();
+    put(" return function() return");
+    putNames();
     put(" end");
     return length;
 }
 
 // Gives the loaded function at `fn` fresh upvalue cells: the globals in the first,
-// nil in every other, exactly as a fresh load would.
+// nil in every other, exactly as a fresh load would. The cells are taken from a
+// holder made by the maker chunk, one unused set per call; a used-up holder is
+// replaced by a new one.
 void refreshUpvalues(lua_State* L, InvokeArgs& args, int fn) {
     if (!lua_checkstack(L, 3)) Impl::RaiseFailure(L, *args.ctx, Failure::StackFull);
-    int maker = args.makerRef != LUA_NOREF ? args.makerRef : args.newMakerRef;
-    if (maker != LUA_NOREF) {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, maker);
-    } else {
-        char chunk[maxRefreshedUpvalues * 12 + 64];
-        std::size_t length = writeMakerChunk(chunk, args.upvalues);
-        if (luaL_loadbufferx(L, chunk, length, "=upvalues", "t") != LUA_OK) lua_error(L);
+    const std::size_t slot = static_cast<std::size_t>(args.upvalues);
+    if ((*args.cells)[slot].left == 0) {
+        if ((*args.cells)[slot].maker == LUA_NOREF) {
+            char chunk[maxRefreshedUpvalues * 10 + 64];
+            std::size_t length =
+                writeMakerChunk(chunk, args.upvalues * cellSetsPerHolder(args.upvalues));
+            if (luaL_loadbufferx(L, chunk, length, "=upvalues", "t") != LUA_OK) lua_error(L);
+            lua_pushvalue(L, -1);
+            (*args.cells)[slot].maker = luaL_ref(L, LUA_REGISTRYINDEX);
+        } else {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, (*args.cells)[slot].maker);
+        }
+        lua_call(L, 0, 1);
+        // Read again after the call: a finalizer it ran may have used the sources.
+        Impl::UpvalueCells& cells = (*args.cells)[slot];
         lua_pushvalue(L, -1);
-        args.newMakerRef = luaL_ref(L, LUA_REGISTRYINDEX);
+        if (cells.holder == LUA_NOREF)
+            cells.holder = luaL_ref(L, LUA_REGISTRYINDEX);
+        else
+            lua_rawseti(L, LUA_REGISTRYINDEX, cells.holder);
+        cells.left = cellSetsPerHolder(args.upvalues);
+    } else {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, (*args.cells)[slot].holder);
     }
-    lua_call(L, 0, 1);
-    int cells = lua_gettop(L);
-    for (int i = 1; i <= args.upvalues; ++i) lua_upvaluejoin(L, fn, i, cells, i);
+    Impl::UpvalueCells& cells = (*args.cells)[slot];
+    const int holder = lua_gettop(L);
+    const int first = (cells.left - 1) * args.upvalues;
+    --cells.left;
+    for (int i = 1; i <= args.upvalues; ++i) lua_upvaluejoin(L, fn, i, holder, first + i);
     lua_pop(L, 1);
     lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
     lua_setupvalue(L, fn, 1);
@@ -159,7 +191,9 @@ int invokeTrampoline(lua_State* L) {
             }
         }
     }
-    return pushParamsAndCall(L, *args->params, ctx, 1);
+    const Impl::InvokeParams& params = *args->params;
+    if (params.values != nullptr) return pushParamsAndCall(L, *params.values, ctx, 1);
+    return pushAndCall(L, params.arguments, params.count, ctx, 1, [L](const LuaArgument& arg) { arg.push(L); });
 }
 
 struct BusyMark {
@@ -231,23 +265,30 @@ LuaValueList LuaState::runChunk(bool isText, const std::string& textOrPath) {
 }
 
 LuaValueList LuaState::invoke(const LuaCallable& callable, const LuaValueList& params, std::string_view) {
+    return invokeWith(callable, Impl::InvokeParams{&params, nullptr, params.size()});
+}
+
+LuaValueList LuaState::invoke(const LuaCallable& callable, const LuaArgument* args, std::size_t count,
+                              std::string_view) {
+    return invokeWith(callable, Impl::InvokeParams{nullptr, args, count});
+}
+
+LuaValueList LuaState::invokeWith(const LuaCallable& callable, const Impl::InvokeParams& params) {
     Impl::StackRestorer restore(L_);
     Impl::RequireStack(L_, 3);
     ProtectedContext ctx;
-    InvokeArgs args{&callable, &params, &ctx, LUA_NOREF, 0, LUA_NOREF, false, LUA_NOREF, 0, LUA_NOREF};
+    InvokeArgs args{&callable, &params, &ctx, LUA_NOREF, 0, &upvalueCells_, false, LUA_NOREF, 0};
     LoadedChunk* entry = nullptr;
-    std::size_t hash = 0;
     if (callable.kind() == LuaCallable::LuaFunction) {
-        hash = callable.chunkHash();
-        entry = findLoaded(callable, hash);
+        entry = findLoaded(callable);
         if (entry == nullptr) {
             args.remember = true;
         } else if (entry->busy == 0) {
             // A call in progress keeps its cells: a nested call of it loads afresh.
+            if (upvalueCells_.size() <= static_cast<std::size_t>(entry->upvalues))
+                upvalueCells_.resize(static_cast<std::size_t>(entry->upvalues) + 1);
             args.ref = entry->ref;
             args.upvalues = entry->upvalues;
-            if (entry->upvalues < static_cast<int>(upvalueMakers_.size()))
-                args.makerRef = upvalueMakers_[static_cast<std::size_t>(entry->upvalues)];
         }
     }
     int status;
@@ -257,16 +298,7 @@ LuaValueList LuaState::invoke(const LuaCallable& callable, const LuaValueList& p
         lua_pushlightuserdata(L_, &args);
         status = lua_pcall(L_, 1, LUA_MULTRET, 0);
     }
-    if (args.newMakerRef != LUA_NOREF) {
-        try {
-            if (upvalueMakers_.size() <= static_cast<std::size_t>(args.upvalues))
-                upvalueMakers_.resize(static_cast<std::size_t>(args.upvalues) + 1, LUA_NOREF);
-            upvalueMakers_[static_cast<std::size_t>(args.upvalues)] = args.newMakerRef;
-        } catch (...) {
-            luaL_unref(L_, LUA_REGISTRYINDEX, args.newMakerRef);
-        }
-    }
-    if (args.newRef != LUA_NOREF) rememberLoaded(callable, hash, args.newRef, args.newUpvalues);
+    if (args.newRef != LUA_NOREF) rememberLoaded(callable, args.newRef, args.newUpvalues);
     if (status != LUA_OK) Impl::ThrowProtectedFailure(L_, status, ctx);
     return collectResults(L_, restore.top());
 }
@@ -301,17 +333,25 @@ LuaValueMap LuaState::globalTable() const {
 
 void LuaState::registerFunction(const std::string& name, lua_CFunction fn) { (*this)[name] = LuaValue(fn); }
 
-LuaState::LoadedChunk* LuaState::findLoaded(const LuaCallable& callable, std::size_t hash) {
-    auto range = loaded_.equal_range(hash);
+LuaState::LoadedChunk* LuaState::findLoaded(const LuaCallable& callable) {
+    const std::uint64_t identity = callable.identity();
+    if (identity == lastIdentity_) return lastLoaded_;
+    auto range = loaded_.equal_range(callable.chunkHash());
     for (auto it = range.first; it != range.second; ++it) {
-        if (it->second.bytes == callable.chunk()) return &it->second;
+        if (it->second.bytes == callable.chunk()) {
+            lastIdentity_ = identity;
+            lastLoaded_ = &it->second;
+            return lastLoaded_;
+        }
     }
     return nullptr;
 }
 
-void LuaState::rememberLoaded(const LuaCallable& callable, std::size_t hash, int ref, int upvalues) {
+void LuaState::rememberLoaded(const LuaCallable& callable, int ref, int upvalues) {
     try {
         if (loaded_.size() >= maxLoadedChunks) {
+            lastIdentity_ = 0;
+            lastLoaded_ = nullptr;
             for (auto it = loaded_.begin(); it != loaded_.end();) {
                 if (it->second.busy == 0) {
                     luaL_unref(L_, LUA_REGISTRYINDEX, it->second.ref);
@@ -321,7 +361,9 @@ void LuaState::rememberLoaded(const LuaCallable& callable, std::size_t hash, int
                 }
             }
         }
-        loaded_.emplace(hash, LoadedChunk{callable.chunk(), ref, upvalues, 0});
+        auto it = loaded_.emplace(callable.chunkHash(), LoadedChunk{callable.chunk(), ref, upvalues, 0});
+        lastIdentity_ = callable.identity();
+        lastLoaded_ = &it->second;
     } catch (...) {
         luaL_unref(L_, LUA_REGISTRYINDEX, ref);
     }
@@ -330,10 +372,13 @@ void LuaState::rememberLoaded(const LuaCallable& callable, std::size_t hash, int
 void LuaState::forgetLoaded() noexcept {
     for (auto& entry : loaded_) luaL_unref(L_, LUA_REGISTRYINDEX, entry.second.ref);
     loaded_.clear();
-    for (int ref : upvalueMakers_) {
-        if (ref != LUA_NOREF) luaL_unref(L_, LUA_REGISTRYINDEX, ref);
+    lastIdentity_ = 0;
+    lastLoaded_ = nullptr;
+    for (const Impl::UpvalueCells& cells : upvalueCells_) {
+        if (cells.maker != LUA_NOREF) luaL_unref(L_, LUA_REGISTRYINDEX, cells.maker);
+        if (cells.holder != LUA_NOREF) luaL_unref(L_, LUA_REGISTRYINDEX, cells.holder);
     }
-    upvalueMakers_.clear();
+    upvalueCells_.clear();
 }
 
 namespace Impl {

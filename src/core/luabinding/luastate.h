@@ -3,6 +3,7 @@
 #define SORVANE_LUABINDING_LUASTATE_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -10,10 +11,25 @@
 
 #include <lua.hpp>
 
+#include "luabinding/luaargument.h"
 #include "luabinding/luakeypath.h"
 #include "luabinding/luavalue.h"
 
 namespace LuaBinding {
+
+namespace Impl {
+struct InvokeParams;
+
+// The source of fresh upvalue cells for loaded functions of one upvalue count:
+// registry references of the maker chunk and of its last holder (a function
+// whose upvalues are unshared cells), and the number of cell sets of that
+// holder not yet handed out.
+struct UpvalueCells {
+    int maker = LUA_NOREF;
+    int holder = LUA_NOREF;
+    int left = 0;
+};
+} // namespace Impl
 
 class LuaState {
 public:
@@ -45,6 +61,9 @@ public:
     // a native function whose upvalues were lost; the stack is unchanged afterwards.
     LuaValueList invoke(const LuaCallable& callable, const LuaValueList& params,
                         std::string_view callName = std::string_view());
+    // invoke with the `count` borrowed arguments at `args`, pushed first to last.
+    LuaValueList invoke(const LuaCallable& callable, const LuaArgument* args, std::size_t count,
+                        std::string_view callName = std::string_view());
 
     // The global variable `name` (a path of one string key).
     LuaKeyPath operator[](const std::string& name) const;
@@ -68,16 +87,24 @@ private:
         int upvalues;
         int busy;
     };
-    LoadedChunk* findLoaded(const LuaCallable& callable, std::size_t hash);
-    void rememberLoaded(const LuaCallable& callable, std::size_t hash, int ref, int upvalues);
+    // Both invoke forms: calls `callable` with `params`.
+    LuaValueList invokeWith(const LuaCallable& callable, const Impl::InvokeParams& params);
+    // The kept loaded form of `callable`, or null; the last one found is remembered
+    // by the callable's identity.
+    LoadedChunk* findLoaded(const LuaCallable& callable);
+    // Keeps a loaded form (registry reference `ref`); releases `ref` when it cannot.
+    void rememberLoaded(const LuaCallable& callable, int ref, int upvalues);
     void forgetLoaded() noexcept;
 
     lua_State* L_;
     bool ownsState_;
     // Loaded forms of invoked Lua functions (registry references), by chunk hash.
     std::unordered_multimap<std::size_t, LoadedChunk> loaded_;
-    // Registry references of the fresh-upvalue makers, by upvalue count.
-    std::vector<int> upvalueMakers_;
+    // The entry of loaded_ found or made last, and its callable's identity (0: none).
+    std::uint64_t lastIdentity_ = 0;
+    LoadedChunk* lastLoaded_ = nullptr;
+    // Fresh upvalue cells, by upvalue count.
+    std::vector<Impl::UpvalueCells> upvalueCells_;
 };
 
 namespace Impl {

@@ -1,5 +1,6 @@
 #include "luabinding/luavalue.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -68,6 +69,7 @@ LuaCallable::LuaCallable(LuaCallable&& other) noexcept
     : kind_(other.kind_), function_(other.function_), chunk_(std::move(other.chunk_)), handedOut_(false),
       upvaluesLost_(other.upvaluesLost_), hashKnown_(other.hashKnown_), hash_(other.hash_) {
     other.hashKnown_ = false;
+    other.identity_ = 0;
 }
 
 LuaCallable& LuaCallable::operator=(const LuaCallable& other) {
@@ -78,6 +80,7 @@ LuaCallable& LuaCallable::operator=(const LuaCallable& other) {
         upvaluesLost_ = other.upvaluesLost_;
         hashKnown_ = other.hashKnown_;
         hash_ = other.hash_;
+        identity_ = 0;
     }
     return *this;
 }
@@ -91,6 +94,8 @@ LuaCallable& LuaCallable::operator=(LuaCallable&& other) noexcept {
         hashKnown_ = other.hashKnown_;
         hash_ = other.hash_;
         other.hashKnown_ = false;
+        identity_ = 0;
+        other.identity_ = 0;
     }
     return *this;
 }
@@ -101,6 +106,12 @@ std::size_t LuaCallable::chunkHash() const {
         hashKnown_ = true;
     }
     return hash_;
+}
+
+std::uint64_t LuaCallable::identity() const {
+    static std::atomic<std::uint64_t> lastIdentity{0};
+    if (identity_ == 0) identity_ = lastIdentity.fetch_add(1, std::memory_order_relaxed) + 1;
+    return identity_;
 }
 
 LuaCallable::~LuaCallable() = default;
@@ -117,6 +128,7 @@ const unsigned char* LuaCallable::data() const {
 void LuaCallable::setBytes(const void* bytes, std::size_t count) {
     chunk_.assign(static_cast<const char*>(bytes), count);
     hashKnown_ = false;
+    identity_ = 0;
     kind_ = LuaFunction;
     function_ = nullptr;
     upvaluesLost_ = false;
@@ -125,6 +137,7 @@ void LuaCallable::setBytes(const void* bytes, std::size_t count) {
 void LuaCallable::appendBytes(const void* bytes, std::size_t count) {
     chunk_.append(static_cast<const char*>(bytes), count);
     hashKnown_ = false;
+    identity_ = 0;
     kind_ = LuaFunction;
     function_ = nullptr;
     upvaluesLost_ = false;

@@ -58,6 +58,9 @@ public:
     void appendBytes(const void* bytes, std::size_t count);
     // A hash of the chunk bytes (computed once, kept until the bytes change).
     std::size_t chunkHash() const;
+    // A nonzero number that no other callable and no other content of this one
+    // ever shares in this process (drawn once, drawn anew after a change or a copy).
+    std::uint64_t identity() const;
 
     // True while a loader has taken the chunk bytes during the current load.
     bool handedOut() const { return handedOut_; }
@@ -86,6 +89,7 @@ private:
     bool upvaluesLost_ = false;
     mutable bool hashKnown_ = false;
     mutable std::size_t hash_ = 0;
+    mutable std::uint64_t identity_ = 0;
 };
 
 // A copy of a full user data block's bytes (no metatable, no user values).
