@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/terminalcells.h"
+
 namespace sorvane {
 
 namespace {
@@ -63,22 +65,7 @@ char32_t decodeAt(const std::string& text, std::size_t index, std::size_t size) 
 }
 
 // Columns a character takes: 2 for East Asian wide and full-width ones, else 1.
-unsigned characterWidth(char32_t c) {
-  static const struct {
-    char32_t first, last;
-  } kWide[] = {
-      {0x1100, 0x115F},   {0x231A, 0x231B},   {0x2329, 0x232A},   {0x2E80, 0x303E},
-      {0x3041, 0x33FF},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},
-      {0xA960, 0xA97F},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE10, 0xFE19},
-      {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x1F300, 0x1F64F},
-      {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
-  };
-  if (c < 0x1100) return 1;
-  for (const auto& range : kWide) {
-    if (c >= range.first && c <= range.last) return 2;
-  }
-  return 1;
-}
+unsigned characterWidth(char32_t c) { return isWideCharacter(static_cast<std::uint32_t>(c)) ? 2 : 1; }
 
 }  // namespace
 

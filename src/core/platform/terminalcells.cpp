@@ -36,21 +36,6 @@ const CodeRange kWideRanges[] = {
     {0x30000, 0x3FFFD},
 };
 
-// True when the code point is drawn two cells wide.
-bool isWide(std::uint32_t cp) {
-  std::size_t low = 0, high = sizeof kWideRanges / sizeof kWideRanges[0];
-  while (low < high) {
-    const std::size_t mid = (low + high) / 2;
-    if (cp < kWideRanges[mid].first)
-      high = mid;
-    else if (cp > kWideRanges[mid].last)
-      low = mid + 1;
-    else
-      return true;
-  }
-  return false;
-}
-
 // Length of the valid UTF-8 sequence at text[at] and its code point; 0 when
 // no valid sequence starts there.
 std::size_t decodeAt(std::string_view text, std::size_t at, std::uint32_t& cp) {
@@ -82,6 +67,20 @@ std::size_t decodeAt(std::string_view text, std::size_t at, std::uint32_t& cp) {
 
 }  // namespace
 
+bool isWideCharacter(std::uint32_t cp) {
+  std::size_t low = 0, high = sizeof kWideRanges / sizeof kWideRanges[0];
+  while (low < high) {
+    const std::size_t mid = (low + high) / 2;
+    if (cp < kWideRanges[mid].first)
+      high = mid;
+    else if (cp > kWideRanges[mid].last)
+      low = mid + 1;
+    else
+      return true;
+  }
+  return false;
+}
+
 std::string terminalC1Text(unsigned char code) {
   char text[16];
   std::snprintf(text, sizeof text, "<U+%04X>", static_cast<unsigned>(code));
@@ -105,7 +104,7 @@ std::size_t terminalCellWidth(std::string_view text) {
     else if (cp >= 0x80 && cp <= 0x9F)
       cells += 8;
     else
-      cells += isWide(cp) ? 2 : 1;
+      cells += isWideCharacter(cp) ? 2 : 1;
   }
   return cells;
 }

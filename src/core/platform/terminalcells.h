@@ -4,10 +4,15 @@
 #define SORVANE_PLATFORM_TERMINALCELLS_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace sorvane {
+
+// True when a terminal draws the code point two cells wide (East Asian Wide
+// and Fullwidth characters).
+bool isWideCharacter(std::uint32_t cp);
 
 // The visible form of the C1 control code (0x80 to 0x9F): "<U+0085>".
 std::string terminalC1Text(unsigned char code);

@@ -51,6 +51,14 @@ class LanguageServerPage : public WindowTest {
                               scenarioPath.toUtf8() + "]], [[" + logPath.toUtf8() +
                               "]], '--alpha', 'beta' }" + extra + " } }\n");
   }
+  // Opens the window on the fake profile with the test directory as the
+  // workspace, and presses the initialise button.
+  void initializeFake() {
+    open();
+    profiles()->setCurrentIndex(1);
+    widget<QLineEdit>("leLSWorkspace")->setText(dir.path());
+    widget<QPushButton>("pbLSInitialize")->click();
+  }
   // The lines of the fake's log that begin with prefix.
   QStringList logLines(const QString& prefix) const {
     QFile file(logPath);
@@ -165,10 +173,7 @@ TEST_F(LanguageServerPage, ServerThatCannotStartIsReported) {
 TEST_F(LanguageServerPage, SuccessfulTestShowsTheCapabilities) {
   if (!pythonAvailable()) GTEST_SKIP() << "python3 is not installed";
   writeFakeProfile(R"([{"serve":{"initialize":{"capabilities":{"hoverProvider":true}}}}])");
-  open();
-  profiles()->setCurrentIndex(1);
-  widget<QLineEdit>("leLSWorkspace")->setText(dir.path());
-  widget<QPushButton>("pbLSInitialize")->click();
+  initializeFake();
 
   ASSERT_EQ(modals.seen.size(), 1u);
   EXPECT_EQ(modals.seen[0].title, "LSP Init. OK");
@@ -202,10 +207,7 @@ TEST_F(LanguageServerPage, SuccessfulTestShowsTheCapabilities) {
 TEST_F(LanguageServerPage, FailedInitializationIsReported) {
   if (!pythonAvailable()) GTEST_SKIP() << "python3 is not installed";
   writeFakeProfile(R"([{"read":1},{"exit":0}])");
-  open();
-  profiles()->setCurrentIndex(1);
-  widget<QLineEdit>("leLSWorkspace")->setText(dir.path());
-  widget<QPushButton>("pbLSInitialize")->click();
+  initializeFake();
   ASSERT_EQ(modals.seen.size(), 1u);
   EXPECT_EQ(modals.seen[0].title, "LSP Error");
   EXPECT_EQ(modals.seen[0].text, "Language server initialization failed");
@@ -217,10 +219,7 @@ TEST_F(LanguageServerPage, MalformedCapabilitiesCountAsAbsent) {
   // A text where a boolean belongs: no hover, and no error either.
   writeFakeProfile(R"([{"serve":{"initialize":{"capabilities":{"hoverProvider":"yes",
       "semanticTokensProvider":{"legend":{"tokenTypes":[1,"b"],"tokenModifiers":"x"}}}}}}])");
-  open();
-  profiles()->setCurrentIndex(1);
-  widget<QLineEdit>("leLSWorkspace")->setText(dir.path());
-  widget<QPushButton>("pbLSInitialize")->click();
+  initializeFake();
   ASSERT_EQ(modals.seen.size(), 1u);
   EXPECT_EQ(modals.seen[0].title, "LSP Init. OK");
   EXPECT_FALSE(box("cbLSHover")->isEnabled());
