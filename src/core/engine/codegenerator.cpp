@@ -157,7 +157,10 @@ const std::string& CodeGenerator::openTagAt(std::size_t index) const { return ta
 const std::string& CodeGenerator::closeTagAt(std::size_t index) const { return tagAt(closeTags, index); }
 
 void CodeGenerator::openState(int state) {
-  heldOpenTag = state >= 0 ? openTagAt(static_cast<std::size_t>(state)) : std::string();
+  if (state >= 0)
+    heldOpenTag = openTagAt(static_cast<std::size_t>(state));
+  else
+    heldOpenTag.clear();
   currentState = state;
 }
 

@@ -44,6 +44,7 @@ class ASSourceIterator;
 namespace sorvane {
 
 class ConversionStack;
+class OutputBuffer;
 
 class CodeGenerator {
  public:
@@ -529,6 +530,8 @@ class CodeGenerator {
   bool handleInterpolation();
   bool handleString(int previousState);
   bool handlePreprocessor();
+  // Writes text to the output stream (through outputBuffer in the token loop).
+  void writeOut(std::string_view text);
   // Writes the token buffer (flushing the pending text first) and clears it.
   void emitToken(bool flushFirst, int caseMode);
   // Writes text through escapeChar, with hover tags and test records.
@@ -606,6 +609,8 @@ class CodeGenerator {
   bool c1ContinuationWritten = false;            // the next token's first byte was written with the last
   std::string reopenedTag;                       // open tag continueRunOnNextLine put last in the pending text
   std::string caseBuffer;                        // reused text of case conversions
+  std::string keywordRunOpenTag;                 // tags of the keyword run handleKeyword writes
+  std::string keywordRunCloseTag;
   std::uint64_t linesScanned = 0;                // LINE_END tokens scanned, never reset
   std::uint64_t nestedSwitchArmedAt = 0;         // linesScanned when the switch was armed
   // The token whose state change the hook last rejected with a retry
@@ -616,6 +621,8 @@ class CodeGenerator {
   // The large stack the token loop runs on; made at the first document,
   // unmapped with the generator.
   std::shared_ptr<ConversionStack> conversionStack;
+  // The buffer of the stream out points to while the token loop runs.
+  OutputBuffer* outputBuffer = nullptr;
 
   // ---- end of token scanner and state handlers ----
 

@@ -10,6 +10,7 @@
 
 #include "engine/codegenerator.h"
 #include "platform/conversionstack.h"
+#include "platform/outputbuffer.h"
 #include "platform/stringhelpers.h"
 #include "platform/terminalcells.h"
 #include "platform/utf8text.h"
@@ -49,6 +50,14 @@ bool isCodeState(int state) {
 
 }  // namespace
 
+void CodeGenerator::writeOut(std::string_view text) {
+  if (!outputBuffer) {
+    put(*out, text.data(), text.size());
+  } else if (!outputBuffer->append(text.data(), text.size())) {
+    out->setstate(std::ios_base::badbit);
+  }
+}
+
 // ---- token loop ----
 
 void CodeGenerator::runTokenLoop() {
@@ -56,6 +65,30 @@ void CodeGenerator::runTokenLoop() {
   // document); on the caller's own stack when none can be mapped.
   if (!conversionStack)
     conversionStack = ConversionStack::create();
+
+  // Its writes collect in a large buffer that goes to the output stream at
+  // the end, also when a hook error ends the document.
+  std::ostream* const target = out;
+  OutputBuffer buffer(target->rdbuf());
+  std::ostream buffered(&buffer);
+  buffered.copyfmt(*target);
+  buffered.exceptions(std::ios_base::goodbit);
+  buffered.setstate(target->rdstate());
+  out = &buffered;
+  outputBuffer = &buffer;
+  struct Restore {
+    CodeGenerator& generator;
+    std::ostream* target;
+    ~Restore() {
+      std::ostream* used = generator.out;
+      OutputBuffer* held = generator.outputBuffer;
+      generator.out = target;
+      generator.outputBuffer = nullptr;
+      if (!held->drain() || used->bad())
+        target->setstate(std::ios_base::badbit);
+    }
+  } restore{*this, target};
+
   const std::function<void()> work = [this] {
     try {
       tokenLoop();
@@ -155,7 +188,7 @@ void CodeGenerator::tokenLoop() {
     const LuaBinding::LuaValueList values = callLineDecorator(false);
     if (values.size() == 1 && !values[0].isNil()) {
       const std::string& text = values[0].toString();
-      put(*out, text);
+      writeOut(text);
     }
   }
 
@@ -170,7 +203,7 @@ void CodeGenerator::writeFinalLineEnd() {
     addNewline = !tokenBuffer.empty() || lineNumber > 1;
   else
     addNewline = false;
-  put(*out, lineEndText());
+  writeOut(lineEndText());
   out->flush();
 }
 
@@ -239,11 +272,12 @@ bool CodeGenerator::handleKeyword() {
   const int keywordClass = currentKeywordClass;
   openKeywordState(keywordClass);
   const std::size_t index = 12 + static_cast<std::size_t>(keywordClass == 0 ? 1 : keywordClass);
-  const std::string openTag = openTagAt(index);
-  const std::string closeTag = closeTagAt(index);
+  // Copies: a switch of language in the run gives the tables new tags.
+  keywordRunOpenTag = openTagAt(index);
+  keywordRunCloseTag = closeTagAt(index);
   const int caseMode = (currentSyntax && currentSyntax->ignoreCase()) ? keywordCaseMode : 0;
   const bool ended = emitTokenRun(SV_KEYWORD, keywordClass, caseMode);
-  closeRun(openTag, closeTag, 3);
+  closeRun(keywordRunOpenTag, keywordRunCloseTag, 3);
   currentState = SV_UNKNOWN;
   currentKeywordClass = 0;
   return ended;
@@ -524,7 +558,7 @@ void CodeGenerator::emitToken(bool flushFirst, int caseMode) {
       const std::string& decorated = values[0].toString();
       if (!decorated.empty())
         releaseOpenTag();
-      put(*out, decorated);
+      writeOut(decorated);
     } else {
       writeTokenText(*out, *text);
     }
@@ -541,7 +575,10 @@ void CodeGenerator::writeTokenText(std::ostream& os, const std::string& text) {
     // Text that is not a token of the document (line numbers, prefixes).
     std::string escaped;
     appendEscaped(escaped, text);
-    put(os, escaped);
+    if (&os == out)
+      writeOut(escaped);
+    else
+      put(os, escaped);
     return;
   }
 
@@ -559,18 +596,18 @@ void CodeGenerator::writeTokenText(std::ostream& os, const std::string& text) {
     appendEscaped(escapedHover, ascii);
     if (!escapedHover.empty()) {
       const std::string tag = hoverStartTag(escapedHover);
-      put(os, tag);
+      writeOut(tag);
       hoverWritten = true;
     }
   }
 
   escapeOutput.clear();
   appendTokenEscaped(text);
-  put(os, escapeOutput);
+  writeOut(escapeOutput);
 
   if (hoverWritten) {
     const std::string tag = hoverEndTag();
-    put(os, tag);
+    writeOut(tag);
   }
 
   if (syntaxTestMode) {
@@ -583,6 +620,10 @@ void CodeGenerator::appendTokenEscaped(const std::string& text) {
   // The token is the text before the column of the line, unless a hook or
   // the case mode changed it.
   const std::size_t size = text.size();
+  if (!repairUtf8 && !showC1Controls && !c1ContinuationWritten) {
+    appendEscaped(escapeOutput, text);
+    return;
+  }
   const bool fromLine = column >= size && column <= line.size() && line.compare(column - size, size, text) == 0;
   if (repairUtf8) {
     // Judged within the line, so a character split between tokens stays.
@@ -656,18 +697,18 @@ void CodeGenerator::handleWhitespace() {
     // A run without text yet opens after the blanks; one with text closes
     // before them and reopens with its next text.
     if (reopen && heldOpenTag.empty())
-      put(*out, closeTags[index]);
+      writeOut(closeTags[index]);
     else if (!reopen)
       releaseOpenTag();
-    put(*out, maskWsBegin);
+    writeOut(maskWsBegin);
     for (std::size_t i = 0; i < count; ++i)
-      put(*out, spacer);
-    put(*out, maskWsEnd);
+      writeOut(spacer);
+    writeOut(maskWsEnd);
     if (reopen)
       heldOpenTag = openTags[index];
   } else if (count == 1) {
     releaseOpenTag();
-    put(*out, spacer);
+    writeOut(spacer);
   }
   addTestRecords(count, 0, true);
   spacer = formatSpacer;
@@ -681,19 +722,21 @@ void CodeGenerator::flushPending(int reason) {
     addTestRecords(pendingText.size(), 0, true);
   releaseOpenTag();
   // A run reopened at the end of the text waits for its own text.
-  std::string reopened;
-  if (!reopenedTag.empty() && hasSuffix(pendingText, reopenedTag)) {
+  const bool reopened = !reopenedTag.empty() && hasSuffix(pendingText, reopenedTag);
+  if (reopened)
     pendingText.resize(pendingText.size() - reopenedTag.size());
-    reopened.swap(reopenedTag);
-  }
-  reopenedTag.clear();
   if (!pendingText.empty()) {
     if (outputTypeNumber == XTERM256 || outputTypeNumber == TRUECOLOR)
-      put(*out, maskWsBegin);
-    put(*out, pendingText);
+      writeOut(maskWsBegin);
+    writeOut(pendingText);
     pendingText.clear();
   }
-  heldOpenTag.swap(reopened);
+  // Assigned, not swapped: both strings keep their storage.
+  if (reopened)
+    heldOpenTag = reopenedTag;
+  else
+    heldOpenTag.clear();
+  reopenedTag.clear();
 }
 
 void CodeGenerator::closeState(int state) {
@@ -705,7 +748,7 @@ void CodeGenerator::closeState(int state) {
 void CodeGenerator::releaseOpenTag() {
   if (heldOpenTag.empty())
     return;
-  put(*out, heldOpenTag);
+  writeOut(heldOpenTag);
   heldOpenTag.clear();
 }
 
@@ -717,7 +760,7 @@ void CodeGenerator::closeRun(const std::string& openTag, const std::string& clos
     // Reopened after a line break and ended before any text.
     pendingText.resize(pendingText.size() - openTag.size());
   } else {
-    put(*out, closeTag);
+    writeOut(closeTag);
   }
   flushPending(reason);
 }
