@@ -16,6 +16,7 @@ RegexRule::RegexRule(int openState_, int endState_, const std::string& pattern_,
       constraintFile(constraintFile_) {
     regex = xp::sregex::compile(pattern);
     leadBytes = leadBytesOf(pattern);
+    simple = SimplePattern::of(pattern);
     // Counted only once the rule exists: a failed compile runs no destructor.
     ++liveCount;
 }

@@ -2,11 +2,13 @@
 #ifndef SORVANE_DEFINITIONS_REGEXRULE_H
 #define SORVANE_DEFINITIONS_REGEXRULE_H
 
+#include <optional>
 #include <string>
 
 #include <boost/xpressive/xpressive.hpp>
 
 #include "definitions/leadbytes.h"
+#include "definitions/simplepattern.h"
 
 namespace sorvane {
 
@@ -42,6 +44,7 @@ public:
     int constraintLine;                  // the one line the rule applies on; 0 = every line
     std::string constraintFile;          // the one input path it applies to; empty = every input
     LeadBytes leadBytes;                 // where a match of the expression can start
+    std::optional<SimplePattern> simple; // the expression when it needs no engine to match
 
     /// Number of rules alive in the process.
     static int liveCount;

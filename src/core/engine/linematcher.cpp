@@ -10,6 +10,7 @@
 #include <boost/xpressive/xpressive.hpp>
 
 #include "definitions/regexrule.h"
+#include "definitions/simplepattern.h"
 #include "engine/regexmatch.h"
 
 namespace sorvane {
@@ -36,6 +37,8 @@ struct ScanPlan {
   // Per rule in use: the expression starts with a greedy repeat, after
   // which the library's search goes on behind what the repeat took.
   std::vector<bool> leadingRepeat;
+  // Per rule in use: its simple form, matched without the engine; or null.
+  std::vector<const SimplePattern*> simple;
   // Rules are tried in groups that end with a rule of non-zero priority.
   struct Segment {
     std::size_t first = 0;                 // first rule in use; bit i is rule first + i
@@ -87,6 +90,7 @@ std::unique_ptr<ScanPlan> makePlan(const std::vector<int>& key,
     plan->impls.push_back(impl);
     plan->leadingRepeat.push_back(
         dynamic_cast<const xp::detail::leading_simple_repeat_finder<LineIter>*>(impl->finder_.get()) != nullptr);
+    plan->simple.push_back(rules[index]->simple ? &*rules[index]->simple : nullptr);
   }
   std::size_t first = 0;
   while (first < ruleIndex.size()) {
@@ -220,6 +224,31 @@ void matchLine(const std::vector<const RegexRule*>& rules, const std::vector<std
       RuleCursor& cursor = *data.cursors[position];
       const std::uint32_t index = plan.ruleIndex[position];
       const RegexRule& rule = *rules[index];
+      auto sleepUntil = [&](std::size_t wake) {
+        ready[bit / 64] &= ~flag;
+        waiting[bit / 64] |= flag;
+        cursor.wakeAt = wake;
+        nextWake = std::min(nextWake, wake);
+      };
+      if (const SimplePattern* simple = plan.simple[position]) {
+        // One forward scan; no match leaves the rule ready for its next
+        // candidate column, as a failed attempt of the engine does.
+        const std::size_t length = simple->matchAt(bytes, lineLength, offset);
+        if (length == 0)
+          return;
+        // Such an expression has no groups: a named one took no part.
+        if (rule.captureGroup > 0)
+          table.record(0, 0, index);
+        else
+          table.record(offset + 1, static_cast<std::uint32_t>(length), index);
+        if (rule.priority != 0) {
+          ready[bit / 64] &= ~flag;
+          stopped = true;
+          return;
+        }
+        sleepUntil(offset + length);
+        return;
+      }
       const RegexImpl& impl = *plan.impls[position];
       if (!(started[bit / 64] & flag)) {
         started[bit / 64] |= flag;
@@ -239,12 +268,6 @@ void matchLine(const std::vector<const RegexRule*>& rules, const std::vector<std
         cursor.ruleId = rule.ruleId;
       }
       MatchState& state = *cursor.state;
-      auto sleepUntil = [&](std::size_t wake) {
-        ready[bit / 64] &= ~flag;
-        waiting[bit / 64] |= flag;
-        cursor.wakeAt = wake;
-        nextWake = std::min(nextWake, wake);
-      };
       bool notNull = false;
       for (;;) {
         state.cur_ = lineBegin + static_cast<std::ptrdiff_t>(offset);

@@ -18,7 +18,8 @@ class RegexRule;
 /// the library's iterator finds them, the longest at a column and the rule
 /// listed first on a tie; the first match of a rule with non-zero priority
 /// ends the line for it and every later rule. Only columns whose first byte
-/// can start a match of a rule are tried for it.
+/// can start a match of a rule are tried for it; rules of a simple form are
+/// matched without the library.
 void matchLine(const std::vector<const RegexRule*>& rules, const std::vector<std::uint32_t>& active,
                const std::string& line, MatchTable& table);
 
