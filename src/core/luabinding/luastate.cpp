@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "luabinding/chunkinfo.h"
 #include "luabinding/luaconvert.h"
 #include "luabinding/luaprotected.h"
 
@@ -89,6 +90,7 @@ struct InvokeArgs {
     ProtectedContext* ctx;
     int ref;           // registry reference of the loaded form, or LUA_NOREF
     int upvalues;      // its upvalue count
+    bool freshCells;   // new cells for every call; else its own are reset
     std::vector<Impl::UpvalueCells>* cells;  // the cell sources, sized past that count
     bool remember;     // keep the form loaded by this call
     int newRef;        // set when this call kept a loaded form
@@ -128,9 +130,21 @@ std::size_t writeMakerChunk(char* buffer, int cells) {
 // Gives the loaded function at `fn` fresh upvalue cells: the globals in the first,
 // nil in every other, exactly as a fresh load would. The cells are taken from a
 // holder made by the maker chunk, one unused set per call; a used-up holder is
-// replaced by a new one.
+// replaced by a new one. A function that defines no functions keeps its cells,
+// their values reset.
 void refreshUpvalues(lua_State* L, InvokeArgs& args, int fn) {
     if (!lua_checkstack(L, 3)) Impl::RaiseFailure(L, *args.ctx, Failure::StackFull);
+    if (!args.freshCells) {
+        // No closure of an earlier call can hold these cells: resetting their
+        // values is all a fresh load would give.
+        for (int i = 2; i <= args.upvalues; ++i) {
+            lua_pushnil(L);
+            lua_setupvalue(L, fn, i);
+        }
+        lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+        lua_setupvalue(L, fn, 1);
+        return;
+    }
     const std::size_t slot = static_cast<std::size_t>(args.upvalues);
     if ((*args.cells)[slot].left == 0) {
         if ((*args.cells)[slot].maker == LUA_NOREF) {
@@ -277,7 +291,7 @@ LuaValueList LuaState::invokeWith(const LuaCallable& callable, const Impl::Invok
     Impl::StackRestorer restore(L_);
     Impl::RequireStack(L_, 3);
     ProtectedContext ctx;
-    InvokeArgs args{&callable, &params, &ctx, LUA_NOREF, 0, &upvalueCells_, false, LUA_NOREF, 0};
+    InvokeArgs args{&callable, &params, &ctx, LUA_NOREF, 0, true, &upvalueCells_, false, LUA_NOREF, 0};
     LoadedChunk* entry = nullptr;
     if (callable.kind() == LuaCallable::LuaFunction) {
         entry = findLoaded(callable);
@@ -289,6 +303,7 @@ LuaValueList LuaState::invokeWith(const LuaCallable& callable, const Impl::Invok
                 upvalueCells_.resize(static_cast<std::size_t>(entry->upvalues) + 1);
             args.ref = entry->ref;
             args.upvalues = entry->upvalues;
+            args.freshCells = entry->freshCells;
         }
     }
     int status;
@@ -361,7 +376,8 @@ void LuaState::rememberLoaded(const LuaCallable& callable, int ref, int upvalues
                 }
             }
         }
-        auto it = loaded_.emplace(callable.chunkHash(), LoadedChunk{callable.chunk(), ref, upvalues, 0});
+        auto it = loaded_.emplace(callable.chunkHash(), LoadedChunk{callable.chunk(), ref, upvalues, 0,
+                                                                    Impl::chunkDefinesFunctions(callable.chunk())});
         lastIdentity_ = callable.identity();
         lastLoaded_ = &it->second;
     } catch (...) {

@@ -86,6 +86,7 @@ private:
         int ref;
         int upvalues;
         int busy;
+        bool freshCells;  // it defines functions: each call needs new upvalue cells
     };
     // Both invoke forms: calls `callable` with `params`.
     LuaValueList invokeWith(const LuaCallable& callable, const Impl::InvokeParams& params);
