@@ -559,6 +559,10 @@ class CodeGenerator {
   // when one is in use), appended to into. No hover request, no test record:
   // for line numbers, line prefixes, guides and messages.
   void appendEscaped(std::string& into, std::string_view text);
+  // The same into the output buffer; a failed write marks out bad.
+  void appendEscaped(OutputBuffer& into, std::string_view text);
+  template <typename Target>
+  void appendEscapedTo(Target& into, std::string_view text);
   // appendEscaped into a new string.
   std::string escapedText(const std::string& text);
 

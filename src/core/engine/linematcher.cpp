@@ -313,28 +313,30 @@ void matchLine(const std::vector<const RegexRule*>& rules, const std::vector<std
       }
     };
 
-    for (std::size_t offset = 0; offset <= lineLength; ++offset) {
-      if (offset >= nextWake) {
-        // Searches whose last match ended here go on.
-        nextWake = kNoWake;
-        for (std::size_t w = 0; w < words; ++w) {
-          for (std::uint64_t bits = waiting[w]; bits != 0; bits &= bits - 1) {
-            const std::size_t bit = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
-            const std::size_t wake = data.cursors[segment.first + bit]->wakeAt;
-            if (wake <= offset) {
-              const std::uint64_t flag = std::uint64_t(1) << (bit % 64);
-              waiting[w] &= ~flag;
-              ready[w] |= flag;
-            } else {
-              nextWake = std::min(nextWake, wake);
-            }
+    // Searches whose last match ended at or before offset go on.
+    auto wakeSleepers = [&](std::size_t offset) {
+      nextWake = kNoWake;
+      for (std::size_t w = 0; w < words; ++w) {
+        for (std::uint64_t bits = waiting[w]; bits != 0; bits &= bits - 1) {
+          const std::size_t bit = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+          const std::size_t wake = data.cursors[segment.first + bit]->wakeAt;
+          if (wake <= offset) {
+            const std::uint64_t flag = std::uint64_t(1) << (bit % 64);
+            waiting[w] &= ~flag;
+            ready[w] |= flag;
+          } else {
+            nextWake = std::min(nextWake, wake);
           }
         }
       }
-      const std::size_t byte = offset < lineLength ? bytes[offset] : 256;
+    };
+    // Tries the ready rules that may start at offset with byte (256: the
+    // line end).
+    const std::uint64_t* byByte = segment.byByte.data();
+    auto tryCandidates = [&](std::size_t offset, std::size_t byte) {
       const unsigned char before =
           offset == 0 ? static_cast<unsigned char>(kMayEndLine) : byteClasses.of[bytes[offset - 1]];
-      const std::uint64_t* candidates = segment.byByte.data() + byte * words;
+      const std::uint64_t* candidates = byByte + byte * words;
       for (std::size_t w = 0; w < words; ++w) {
         std::uint64_t bits = candidates[w] & ready[w];
         if (bits == 0)
@@ -346,7 +348,25 @@ void matchLine(const std::vector<const RegexRule*>& rules, const std::vector<std
         for (; bits != 0; bits &= bits - 1)
           tryAt(w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)), offset);
       }
+    };
+    if (words == 1) {
+      // Most columns have no ready candidate: one mask test each.
+      for (std::size_t offset = 0; offset < lineLength; ++offset) {
+        if (offset >= nextWake)
+          wakeSleepers(offset);
+        if ((byByte[bytes[offset]] & ready[0]) != 0)
+          tryCandidates(offset, bytes[offset]);
+      }
+    } else {
+      for (std::size_t offset = 0; offset < lineLength; ++offset) {
+        if (offset >= nextWake)
+          wakeSleepers(offset);
+        tryCandidates(offset, bytes[offset]);
+      }
     }
+    if (lineLength >= nextWake)
+      wakeSleepers(lineLength);
+    tryCandidates(lineLength, 256);
     if (stopped)
       break;
   }

@@ -601,9 +601,15 @@ void CodeGenerator::writeTokenText(std::ostream& os, const std::string& text) {
     }
   }
 
-  escapeOutput.clear();
-  appendTokenEscaped(text);
-  writeOut(escapeOutput);
+  if (outputBuffer && !hoverWritten && !repairUtf8 && !showC1Controls && !c1ContinuationWritten &&
+      !escapeTable.empty()) {
+    // The plain case: escaped straight into the output.
+    appendEscaped(*outputBuffer, text);
+  } else {
+    escapeOutput.clear();
+    appendTokenEscaped(text);
+    writeOut(escapeOutput);
+  }
 
   if (hoverWritten) {
     const std::string tag = hoverEndTag();
@@ -798,10 +804,21 @@ void CodeGenerator::prepareEscapeTable() {
   escapeTableSpacer = spacer;
 }
 
-void CodeGenerator::appendEscaped(std::string& into, std::string_view text) {
+namespace {
+
+// Appends text to either kind of target.
+void appendTo(std::string& into, const char* data, std::size_t size) { into.append(data, size); }
+void appendTo(OutputBuffer& into, const char* data, std::size_t size) { into.append(data, size); }
+
+}  // namespace
+
+template <typename Target>
+void CodeGenerator::appendEscapedTo(Target& into, std::string_view text) {
   if (escapeTable.empty()) {
-    for (char ch : text)
-      into += escapeChar(static_cast<unsigned char>(ch));
+    for (char ch : text) {
+      const std::string escaped = escapeChar(static_cast<unsigned char>(ch));
+      appendTo(into, escaped.data(), escaped.size());
+    }
     return;
   }
   if (spacer.size() != escapeTableSpacer.size() ||
@@ -815,17 +832,27 @@ void CodeGenerator::appendEscaped(std::string& into, std::string_view text) {
     const unsigned char b = static_cast<unsigned char>(data[i]);
     if (escapeIsIdentity[b])
       continue;
-    into.append(data + runStart, i - runStart);
+    appendTo(into, data + runStart, i - runStart);
     const unsigned char next = i + 1 < size ? static_cast<unsigned char>(data[i + 1]) : 0;
     if (b == 0xC2 && showC1Controls && isC1Continuation(next)) {
-      into += terminalC1Text(next);
+      const std::string shown = terminalC1Text(next);
+      appendTo(into, shown.data(), shown.size());
       ++i;
     } else {
-      into += escapeTable[b];
+      const std::string& escaped = escapeTable[b];
+      appendTo(into, escaped.data(), escaped.size());
     }
     runStart = i + 1;
   }
-  into.append(data + runStart, size - runStart);
+  appendTo(into, data + runStart, size - runStart);
+}
+
+void CodeGenerator::appendEscaped(std::string& into, std::string_view text) { appendEscapedTo(into, text); }
+
+void CodeGenerator::appendEscaped(OutputBuffer& into, std::string_view text) {
+  appendEscapedTo(into, text);
+  if (into.failed())
+    out->setstate(std::ios_base::badbit);
 }
 
 std::string CodeGenerator::escapedText(const std::string& text) {

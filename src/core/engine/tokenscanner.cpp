@@ -55,6 +55,12 @@ namespace {
 
 bool isBlankOrTab(unsigned char c) { return c == ' ' || c == '\t'; }
 
+// The buffer holding just c; its storage is kept.
+void setSingle(std::string& buffer, unsigned char c) {
+  buffer.clear();
+  buffer.push_back(static_cast<char>(c));
+}
+
 }  // namespace
 
 // ---- matching a line ----
@@ -125,13 +131,13 @@ int CodeGenerator::scanToken(int contextState) {
   }
 
   if (isBlankOrTab(c)) {
-    tokenBuffer.assign(1, static_cast<char>(c));
+    setSingle(tokenBuffer, c);
     return WHITESPACE;
   }
 
   if (syntaxTestMode && (c == '^' || c == '<') &&
       (contextState == SV_LINE_COMMENT || contextState == SV_BLOCK_COMMENT)) {
-    tokenBuffer.assign(1, static_cast<char>(c));
+    setSingle(tokenBuffer, c);
     return TEST_MARKER;
   }
 
@@ -235,7 +241,7 @@ int CodeGenerator::scanToken(int contextState) {
   }
 
   // No token starts here: the character is a token of its own.
-  tokenBuffer.assign(1, static_cast<char>(c));
+  setSingle(tokenBuffer, c);
   return SV_STANDARD;
 }
 

@@ -30,6 +30,8 @@ class OutputBuffer : public std::streambuf {
     }
     return appendLarge(data, size);
   }
+  /// True once a write to the target has failed.
+  bool failed() const { return failed_; }
   /// Hands every byte held to the target; false when the target took fewer
   /// bytes, now or at an earlier hand-over.
   bool drain();
