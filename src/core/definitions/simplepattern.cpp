@@ -57,6 +57,14 @@ class Reader {
   explicit Reader(const std::string& text) : s_(text) {}
 
   bool atEnd() const { return pos_ == s_.size(); }
+  // Takes text when the expression goes on with it.
+  bool consume(const char* text) {
+    const std::size_t n = std::strlen(text);
+    if (s_.compare(pos_, n, text) != 0)
+      return false;
+    pos_ += n;
+    return true;
+  }
   char peek() const { return s_[pos_]; }
   char take() {
     if (atEnd())
@@ -185,39 +193,65 @@ std::optional<SimplePattern> SimplePattern::of(const std::string& pattern) {
   SimplePattern simple;
   try {
     Reader reader(pattern);
-    Alternative alternative;
-    auto endAlternative = [&]() {
-      if (alternative.empty())
-        throw NotSimple();
-      // The first atom is taken once: a leading repeat changes where the
-      // engine's search resumes after a failed attempt.
-      if (alternative.front().least != 1 || alternative.front().most != 1)
-        throw NotSimple();
-      // A repeat never gives a byte back when the atom after it must take
-      // a byte it cannot take itself.
-      for (std::size_t i = 0; i + 1 < alternative.size(); ++i) {
-        const Atom& atom = alternative[i];
-        const Atom& next = alternative[i + 1];
-        if (atom.least == atom.most)
+    // A repeat never gives a byte back when it is possessive, when nothing
+    // comes after it, or when the atom after it must take a byte it cannot
+    // take itself.
+    auto checkRepeats = [](const std::vector<Atom>& atoms, const Atom* after) {
+      for (std::size_t i = 0; i < atoms.size(); ++i) {
+        const Atom& atom = atoms[i];
+        const Atom* next = i + 1 < atoms.size() ? &atoms[i + 1] : after;
+        if (atom.least == atom.most || atom.possessive || next == nullptr)
           continue;
-        if (next.least == 0 || (atom.bytes & next.bytes).any())
+        if (next->least == 0 || (atom.bytes & next->bytes).any())
           throw NotSimple();
       }
-      simple.alternatives_.push_back(std::move(alternative));
-      alternative.clear();
     };
-    while (!reader.atEnd()) {
-      if (reader.peek() == '|') {
-        reader.take();
-        endAlternative();
-        continue;
-      }
+    auto readAtom = [&reader]() {
       Atom atom;
       atom.bytes = reader.atom();
       reader.quantifier(atom.least, atom.most);
-      alternative.push_back(atom);
+      return atom;
+    };
+    for (;;) {
+      Alternative alternative;
+      if (reader.consume("\\b")) {
+        alternative.wordBoundary = true;
+        simple.wordBytes_ = classBytes('w');
+      }
+      while (!reader.atEnd() && reader.peek() != '|') {
+        if (reader.consume("(?>")) {
+          // An atomic repeat: one atom, never giving back.
+          Atom atom = readAtom();
+          atom.possessive = true;
+          if (!reader.consume(")"))
+            throw NotSimple();
+          alternative.atoms.push_back(atom);
+        } else if (reader.consume("(?=")) {
+          // A closing look-ahead of atoms.
+          while (!reader.atEnd() && reader.peek() != ')')
+            alternative.ahead.push_back(readAtom());
+          if (!reader.consume(")") || alternative.ahead.empty())
+            throw NotSimple();
+          if (!reader.atEnd() && reader.peek() != '|')
+            throw NotSimple();
+        } else {
+          alternative.atoms.push_back(readAtom());
+        }
+      }
+      if (alternative.atoms.empty())
+        throw NotSimple();
+      // The first atom is taken once: a leading repeat changes where the
+      // engine's search resumes after a failed attempt.
+      const Atom& first = alternative.atoms.front();
+      if (first.least != 1 || first.most != 1)
+        throw NotSimple();
+      checkRepeats(alternative.atoms, alternative.ahead.empty() ? nullptr : &alternative.ahead.front());
+      checkRepeats(alternative.ahead, nullptr);
+      simple.alternatives_.push_back(std::move(alternative));
+      if (reader.atEnd())
+        break;
+      reader.take();  // "|"
     }
-    endAlternative();
   } catch (const NotSimple&) {
     return std::nullopt;
   }

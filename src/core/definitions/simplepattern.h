@@ -11,37 +11,37 @@
 namespace sorvane {
 
 /// An expression made only of alternatives of byte sets with optional
-/// greedy repeats, such as "//", "\"|'" or "[a-zA-Z_]\w*", where no repeat
-/// ever has to give a byte back: its match at a place is found by one
-/// forward scan and is the one the expression engine finds there.
+/// greedy or atomic repeats, each alternative perhaps opened by a word
+/// boundary and closed by a look-ahead of the same, such as "//", "\"|'",
+/// "[a-zA-Z_]\w*" or "\b[A-Za-z_](?>\w*)(?=[ \t]*\()", where no repeat ever
+/// has to give a byte back: its match at a place is found by one forward
+/// scan and is the one the expression engine finds there.
 class SimplePattern {
  public:
   /// The simple form of an expression in the engine's default dialect; none
-  /// when the expression uses anything else (groups, anchors, look-arounds,
-  /// counted repeats, lazy repeats, back references, named classes in
-  /// brackets, "."), when a repeat might have to give bytes back, or when an
-  /// alternative can match the empty text.
+  /// when the expression uses anything else (other groups, anchors and
+  /// look-arounds, counted repeats, lazy repeats, back references, named
+  /// classes in brackets, "."), when a repeat might have to give bytes back,
+  /// or when an alternative starts with a repeat.
   static std::optional<SimplePattern> of(const std::string& pattern);
 
   /// Length of the match that starts at text[offset] (offset <= size); 0
   /// when there is none.
   std::size_t matchAt(const unsigned char* text, std::size_t size, std::size_t offset) const {
     for (const Alternative& alternative : alternatives_) {
-      std::size_t at = offset;
-      bool matched = true;
-      for (const Atom& atom : alternative) {
-        std::size_t taken = 0;
-        while (taken < atom.most && at < size && atom.bytes[text[at]]) {
-          ++at;
-          ++taken;
-        }
-        if (taken < atom.least) {
-          matched = false;
-          break;
-        }
+      if (alternative.wordBoundary) {
+        const bool before = offset > 0 && wordBytes_[text[offset - 1]];
+        const bool here = offset < size && wordBytes_[text[offset]];
+        if (before == here)
+          continue;
       }
-      if (matched)
-        return at - offset;
+      std::size_t end = offset;
+      if (!scan(alternative.atoms, text, size, end))
+        continue;
+      std::size_t ahead = end;
+      if (!alternative.ahead.empty() && !scan(alternative.ahead, text, size, ahead))
+        continue;
+      return end - offset;
     }
     return 0;
   }
@@ -49,11 +49,34 @@ class SimplePattern {
  private:
   struct Atom {
     std::bitset<256> bytes;
-    std::size_t least = 1;  // 0 or 1
-    std::size_t most = 1;   // 1 or unbounded
+    std::size_t least = 1;    // 0 or 1
+    std::size_t most = 1;     // 1 or unbounded
+    bool possessive = false;  // an atomic group: never gives back
   };
-  using Alternative = std::vector<Atom>;
+  struct Alternative {
+    bool wordBoundary = false;  // begins with \b
+    std::vector<Atom> atoms;
+    std::vector<Atom> ahead;    // a closing look-ahead; empty: none
+  };
+
+  // Takes the atoms from at on, each as many bytes as it can; false when
+  // one gets fewer than it needs. at ends behind the last byte taken.
+  static bool scan(const std::vector<Atom>& atoms, const unsigned char* text, std::size_t size,
+                   std::size_t& at) {
+    for (const Atom& atom : atoms) {
+      std::size_t taken = 0;
+      while (taken < atom.most && at < size && atom.bytes[text[at]]) {
+        ++at;
+        ++taken;
+      }
+      if (taken < atom.least)
+        return false;
+    }
+    return true;
+  }
+
   std::vector<Alternative> alternatives_;
+  std::bitset<256> wordBytes_;  // \w, for word boundaries
 };
 
 }  // namespace sorvane
