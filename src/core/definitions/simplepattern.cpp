@@ -255,7 +255,18 @@ std::optional<SimplePattern> SimplePattern::of(const std::string& pattern) {
   } catch (const NotSimple&) {
     return std::nullopt;
   }
+  simple.makeTables();
   return simple;
+}
+
+void SimplePattern::makeTables() {
+  for (std::size_t b = 0; b < 256; ++b)
+    isWord_[b] = wordBytes_[b];
+  for (Alternative& alternative : alternatives_)
+    for (std::vector<Atom>* atoms : {&alternative.atoms, &alternative.ahead})
+      for (Atom& atom : *atoms)
+        for (std::size_t b = 0; b < 256; ++b)
+          atom.in[b] = atom.bytes[b];
 }
 
 }  // namespace sorvane

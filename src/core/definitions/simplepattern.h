@@ -2,6 +2,7 @@
 #ifndef SORVANE_DEFINITIONS_SIMPLEPATTERN_H
 #define SORVANE_DEFINITIONS_SIMPLEPATTERN_H
 
+#include <array>
 #include <bitset>
 #include <cstddef>
 #include <optional>
@@ -30,8 +31,8 @@ class SimplePattern {
   std::size_t matchAt(const unsigned char* text, std::size_t size, std::size_t offset) const {
     for (const Alternative& alternative : alternatives_) {
       if (alternative.wordBoundary) {
-        const bool before = offset > 0 && wordBytes_[text[offset - 1]];
-        const bool here = offset < size && wordBytes_[text[offset]];
+        const bool before = offset > 0 && isWord_[text[offset - 1]];
+        const bool here = offset < size && isWord_[text[offset]];
         if (before == here)
           continue;
       }
@@ -49,6 +50,7 @@ class SimplePattern {
  private:
   struct Atom {
     std::bitset<256> bytes;
+    std::array<bool, 256> in{};  // bytes, as a table for the scan
     std::size_t least = 1;    // 0 or 1
     std::size_t most = 1;     // 1 or unbounded
     bool possessive = false;  // an atomic group: never gives back
@@ -65,7 +67,7 @@ class SimplePattern {
                    std::size_t& at) {
     for (const Atom& atom : atoms) {
       std::size_t taken = 0;
-      while (taken < atom.most && at < size && atom.bytes[text[at]]) {
+      while (taken < atom.most && at < size && atom.in[text[at]]) {
         ++at;
         ++taken;
       }
@@ -75,8 +77,12 @@ class SimplePattern {
     return true;
   }
 
+  // Fills the tables from the byte sets.
+  void makeTables();
+
   std::vector<Alternative> alternatives_;
-  std::bitset<256> wordBytes_;  // \w, for word boundaries
+  std::bitset<256> wordBytes_;   // \w, for word boundaries
+  std::array<bool, 256> isWord_{};
 };
 
 }  // namespace sorvane

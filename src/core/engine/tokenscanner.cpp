@@ -82,27 +82,48 @@ void CodeGenerator::matchLine(const std::string& lineText, int excludedState) {
   }
   if (!regexMatches.select(key))
     return;
-  // Scratch lists, kept to save their allocations.
-  thread_local std::vector<const RegexRule*> ruleList;
-  thread_local std::vector<std::uint32_t> active;
-  ruleList.clear();
-  active.clear();
-  if (currentSyntax) {
-    const auto& rules = currentSyntax->rules();
-    for (std::size_t i = 0; i < rules.size(); ++i) {
-      const RegexRule& rule = *rules[i];
-      ruleList.push_back(&rule);
-      if (rule.openState == excludedState)
-        continue;
-      if (rule.constraintLine != 0 && static_cast<std::uint32_t>(rule.constraintLine) != lineNumber)
-        continue;
-      if (!rule.constraintFile.empty() && rule.constraintFile != inFile)
-        continue;
-      if (rule.regex.regex_id() == 0)
-        continue;
-      active.push_back(static_cast<std::uint32_t>(i));
+  // The rule lists of the last definition and excluded state, kept while
+  // they stay the same: rebuilt for another definition (told by the ids of
+  // its first and last rule, which never repeat) or state, and for every
+  // line when a rule applies on one line or to one file only.
+  struct RuleLists {
+    MatchTableKey key;
+    int firstId = 0, lastId = 0;
+    bool perLine = true;
+    std::vector<const RegexRule*> rules;
+    std::vector<std::uint32_t> active;
+  };
+  thread_local RuleLists lists;
+  const int firstId = key.ruleCount != 0 ? currentSyntax->rules().front()->ruleId : 0;
+  const int lastId = key.ruleCount != 0 ? currentSyntax->rules().back()->ruleId : 0;
+  if (lists.perLine || !(lists.key == key) || lists.firstId != firstId || lists.lastId != lastId) {
+    lists.key = key;
+    lists.firstId = firstId;
+    lists.lastId = lastId;
+    lists.perLine = false;
+    lists.rules.clear();
+    lists.active.clear();
+    if (currentSyntax) {
+      const auto& rules = currentSyntax->rules();
+      for (std::size_t i = 0; i < rules.size(); ++i) {
+        const RegexRule& rule = *rules[i];
+        lists.rules.push_back(&rule);
+        if (rule.constraintLine != 0 || !rule.constraintFile.empty())
+          lists.perLine = true;
+        if (rule.openState == excludedState)
+          continue;
+        if (rule.constraintLine != 0 && static_cast<std::uint32_t>(rule.constraintLine) != lineNumber)
+          continue;
+        if (!rule.constraintFile.empty() && rule.constraintFile != inFile)
+          continue;
+        if (rule.regex.regex_id() == 0)
+          continue;
+        lists.active.push_back(static_cast<std::uint32_t>(i));
+      }
     }
   }
+  const std::vector<const RegexRule*>& ruleList = lists.rules;
+  const std::vector<std::uint32_t>& active = lists.active;
   MatchTable& table = regexMatches.current();
   table.reset(lineText.size(), ruleList);
   ::sorvane::matchLine(ruleList, active, lineText, table);
@@ -198,7 +219,8 @@ int CodeGenerator::scanToken(int contextState) {
       break;
     const RegexRule& entry = regexMatches.ruleOf(*found);
     const std::size_t length = std::min(static_cast<std::size_t>(found->length), line.size() - start);
-    tokenBuffer.assign(line, start, length);
+    tokenBuffer.clear();
+    tokenBuffer.append(line.data() + start, length);
     if (length >= 2)
       column += static_cast<std::uint32_t>(length) - 1;
 
