@@ -613,6 +613,7 @@ class CodeGenerator {
   bool c1ContinuationWritten = false;            // the next token's first byte was written with the last
   std::string reopenedTag;                       // open tag continueRunOnNextLine put last in the pending text
   std::string caseBuffer;                        // reused text of case conversions
+  std::string lineScratch;                       // reused text of the line read last
   std::string keywordRunOpenTag;                 // tags of the keyword run handleKeyword writes
   std::string keywordRunCloseTag;
   std::uint64_t linesScanned = 0;                // LINE_END tokens scanned, never reset

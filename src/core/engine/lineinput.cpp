@@ -80,10 +80,11 @@ bool CodeGenerator::takeLookaheadLine(std::string& text) {
     return false;
   }
   if (inputEnded) return true;
-  std::string next;
-  inputEnded = readInputLine(next);
+  // Read into a kept string and swapped in: neither allocates once both
+  // have grown to the longest line.
+  inputEnded = readInputLine(lineScratch);
   if (inputEnded) return true;
-  text = std::move(next);
+  text.swap(lineScratch);
   return false;
 }
 

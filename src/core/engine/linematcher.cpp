@@ -26,6 +26,9 @@ using RegexImpl = xp::detail::regex_impl<LineIter>;
 
 constexpr std::size_t kNoWake = static_cast<std::size_t>(-1);
 
+// What comes before a column, as far as where a rule may start goes.
+enum : unsigned { kAfterOther = 0, kAfterWord = 1, kAfterLineEnd = 2, kContexts = 3 };
+
 // Where the rules of a line are tried: for every byte the rules whose match
 // can start with it, as bit masks over the rules in use, so that a column
 // costs a few mask operations and an attempt of just the rules that may
@@ -43,9 +46,14 @@ struct ScanPlan {
   struct Segment {
     std::size_t first = 0;                 // first rule in use; bit i is rule first + i
     std::size_t words = 0;                 // 64-bit words per mask
-    std::vector<std::uint64_t> byByte;     // 257 masks (256: the line end)
-    std::vector<std::uint64_t> afterNonWord;  // only where no ASCII word byte comes before
-    std::vector<std::uint64_t> lineStart;  // only where "^" may hold
+    // Masks by what comes before the column (kAfterOther, kAfterWord,
+    // kAfterLineEnd) and by byte (257: 256 is the line end), words each:
+    // rules that start with a word boundary drop out after a word byte,
+    // rules that start with "^" everywhere but after a line end.
+    std::vector<std::uint64_t> byByte;
+    const std::uint64_t* masks(unsigned context, std::size_t byte) const {
+      return byByte.data() + (context * 257 + byte) * words;
+    }
   };
   std::vector<Segment> segments;
 };
@@ -74,10 +82,6 @@ Scratch& scratch() {
   return data;
 }
 
-void setBit(std::vector<std::uint64_t>& mask, std::size_t bit) {
-  mask[bit / 64] |= std::uint64_t(1) << (bit % 64);
-}
-
 // Builds the masks for the rules in use.
 std::unique_ptr<ScanPlan> makePlan(const std::vector<int>& key,
                                    const std::vector<std::uint32_t>& ruleIndex,
@@ -100,25 +104,23 @@ std::unique_ptr<ScanPlan> makePlan(const std::vector<int>& key,
     ScanPlan::Segment segment;
     segment.first = first;
     segment.words = (last - first) / 64 + 1;
-    segment.byByte.assign(257 * segment.words, 0);
-    segment.afterNonWord.assign(segment.words, 0);
-    segment.lineStart.assign(segment.words, 0);
+    segment.byByte.assign(kContexts * 257 * segment.words, 0);
     for (std::size_t k = first; k <= last; ++k) {
       const LeadBytes& lead = rules[ruleIndex[k]]->leadBytes;
       const std::size_t bit = k - first;
-      std::uint64_t* column = segment.byByte.data() + bit / 64;
       const std::uint64_t flag = std::uint64_t(1) << (bit % 64);
-      for (std::size_t b = 0; b < 257; ++b)
-        if (lead.anyPosition || (b < 256 && lead.bytes.test(b)))
-          column[b * segment.words] |= flag;
       // A leading repeat's search skips by what the repeat took, which only
       // the byte masks leave as the library would see it.
-      if (lead.anyPosition || plan->leadingRepeat[k])
-        continue;
-      if (lead.lineStart)
-        setBit(segment.lineStart, bit);
-      if (lead.wordStart)
-        setBit(segment.afterNonWord, bit);
+      const bool anchored = !lead.anyPosition && !plan->leadingRepeat[k];
+      for (unsigned context = 0; context < kContexts; ++context) {
+        if (anchored && lead.lineStart && context != kAfterLineEnd)
+          continue;
+        if (anchored && lead.wordStart && context == kAfterWord)
+          continue;
+        for (std::size_t b = 0; b < 257; ++b)
+          if (lead.anyPosition || (b < 256 && lead.bytes.test(b)))
+            segment.byByte[(context * 257 + b) * segment.words + bit / 64] |= flag;
+      }
     }
     plan->segments.push_back(std::move(segment));
     first = last + 1;
@@ -153,22 +155,21 @@ void clearSubMatches(MatchState& state, const RegexImpl& impl) {
             xp::detail::sub_match_impl<LineIter>(state.begin_));
 }
 
-// What a byte says about the column after it.
-enum : unsigned char { kWordByte = 1, kMayEndLine = 2 };
-
-// kWordByte for letters, digits and "_" of ASCII (word bytes whatever the
-// locale); kMayEndLine for control and non-ASCII bytes, among which are the
-// library's line separators, after which "^" may hold.
-struct ByteClasses {
+// The context a byte makes for the column after it: kAfterWord for
+// letters, digits and "_" of ASCII (word bytes whatever the locale),
+// kAfterLineEnd for control and non-ASCII bytes, among which are the
+// library's line separators, after which "^" may hold (and for the line
+// start), kAfterOther for the rest.
+struct ByteContexts {
   unsigned char of[256];
-  ByteClasses() {
+  ByteContexts() {
     for (int c = 0; c < 256; ++c) {
       const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-      of[c] = static_cast<unsigned char>((word ? kWordByte : 0) | (c < 0x20 || c >= 0x7f ? kMayEndLine : 0));
+      of[c] = static_cast<unsigned char>(word ? kAfterWord : (c < 0x20 || c >= 0x7f ? kAfterLineEnd : kAfterOther));
     }
   }
 };
-const ByteClasses byteClasses;
+const ByteContexts byteContexts;
 
 }  // namespace
 
@@ -330,43 +331,36 @@ void matchLine(const std::vector<const RegexRule*>& rules, const std::vector<std
         }
       }
     };
-    // Tries the ready rules that may start at offset with byte (256: the
-    // line end).
-    const std::uint64_t* byByte = segment.byByte.data();
-    auto tryCandidates = [&](std::size_t offset, std::size_t byte) {
-      const unsigned char before =
-          offset == 0 ? static_cast<unsigned char>(kMayEndLine) : byteClasses.of[bytes[offset - 1]];
-      const std::uint64_t* candidates = byByte + byte * words;
-      for (std::size_t w = 0; w < words; ++w) {
-        std::uint64_t bits = candidates[w] & ready[w];
-        if (bits == 0)
-          continue;
-        if (before & kWordByte)
-          bits &= ~segment.afterNonWord[w];
-        if (!(before & kMayEndLine))
-          bits &= ~segment.lineStart[w];
-        for (; bits != 0; bits &= bits - 1)
+    // Tries the ready rules that may start at offset, after context, with
+    // byte (256: the line end).
+    auto tryCandidates = [&](std::size_t offset, unsigned context, std::size_t byte) {
+      const std::uint64_t* candidates = segment.masks(context, byte);
+      for (std::size_t w = 0; w < words; ++w)
+        for (std::uint64_t bits = candidates[w] & ready[w]; bits != 0; bits &= bits - 1)
           tryAt(w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)), offset);
-      }
     };
+    unsigned context = kAfterLineEnd;
     if (words == 1) {
       // Most columns have no ready candidate: one mask test each.
       for (std::size_t offset = 0; offset < lineLength; ++offset) {
         if (offset >= nextWake)
           wakeSleepers(offset);
-        if ((byByte[bytes[offset]] & ready[0]) != 0)
-          tryCandidates(offset, bytes[offset]);
+        const unsigned char byte = bytes[offset];
+        for (std::uint64_t bits = *segment.masks(context, byte) & ready[0]; bits != 0; bits &= bits - 1)
+          tryAt(static_cast<std::size_t>(__builtin_ctzll(bits)), offset);
+        context = byteContexts.of[byte];
       }
     } else {
       for (std::size_t offset = 0; offset < lineLength; ++offset) {
         if (offset >= nextWake)
           wakeSleepers(offset);
-        tryCandidates(offset, bytes[offset]);
+        tryCandidates(offset, context, bytes[offset]);
+        context = byteContexts.of[bytes[offset]];
       }
     }
     if (lineLength >= nextWake)
       wakeSleepers(lineLength);
-    tryCandidates(lineLength, 256);
+    tryCandidates(lineLength, context, 256);
     if (stopped)
       break;
   }
