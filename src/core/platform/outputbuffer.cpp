@@ -6,8 +6,8 @@ namespace {
 constexpr std::size_t kCapacity = 64 * 1024;
 }
 
-OutputBuffer::OutputBuffer(std::streambuf* target) : target_(target), storage_(kCapacity) {
-  setp(storage_.data(), storage_.data() + storage_.size());
+OutputBuffer::OutputBuffer(std::streambuf* target) : target_(target), storage_(new char[kCapacity]) {
+  setp(storage_.get(), storage_.get() + kCapacity);
   if (!target_) failed_ = true;
 }
 
@@ -15,14 +15,14 @@ bool OutputBuffer::drain() {
   const std::streamsize held = pptr() - pbase();
   if (held > 0 && !failed_ && target_->sputn(pbase(), held) != held)
     failed_ = true;
-  setp(storage_.data(), storage_.data() + storage_.size());
+  setp(storage_.get(), storage_.get() + kCapacity);
   return !failed_;
 }
 
 bool OutputBuffer::appendLarge(const char* data, std::size_t size) {
   if (!drain())
     return false;
-  if (size <= storage_.size()) {
+  if (size <= kCapacity) {
     std::memcpy(pptr(), data, size);
     pbump(static_cast<int>(size));
     return true;

@@ -4,8 +4,8 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <streambuf>
-#include <vector>
 
 namespace sorvane {
 
@@ -46,7 +46,8 @@ class OutputBuffer : public std::streambuf {
   bool appendLarge(const char* data, std::size_t size);
 
   std::streambuf* target_;
-  std::vector<char> storage_;
+  // Not cleared: a page is touched only once output reaches it.
+  std::unique_ptr<char[]> storage_;
   bool failed_ = false;
 };
 
