@@ -2,8 +2,8 @@
 # Throughput of two revisions side by side: builds a base revision (default:
 # the merge base with main) and the working tree into separate build
 # directories, generates the inputs (bench/make_inputs.py), runs both builds
-# alternately (bench/run_cases.py) and prints the median wall time, the ratio
-# new/base and the peak memory of each case.
+# alternately (bench/run_cases.py) and prints the median CPU and wall times,
+# their ratios new/base and the peak memory of each case.
 #
 #   bench/compare.sh [-b base-revision] [-n runs] [-w work-directory]
 #
@@ -46,11 +46,11 @@ old=$work/base-$base/build/bin/sorvane
 new=$work/tree-build/bin/sorvane
 
 inputs=$work/inputs
-if [ ! -f "$inputs/done" ]; then
+if [ ! -f "$inputs/done-2" ]; then
   echo "generating inputs" >&2
   rm -rf "$inputs"
   python3 "$tree/bench/make_inputs.py" "$inputs" "$tree/data/langDefs"
-  touch "$inputs/done"
+  touch "$inputs/done-2"
 fi
 
 out=$work/out

@@ -115,6 +115,11 @@ def main():
             "  table.insert(Keywords, { Id = 5, Regex = [[\\bQzx]] .. i .. [[_[A-Z]+\\b]] })\n" \
             "end\n"
     write(os.path.join(out, "cextra.lang"), definition + extra)
+    # The Python definition without its state hook, to tell the engine's
+    # time from the hook's.
+    with open(os.path.join(langdir, "python.lang"), encoding="utf-8") as f:
+        definition = f.read()
+    write(os.path.join(out, "pynohook.lang"), definition + "\nOnStateChange = nil\n")
     write(os.path.join(out, "1mb.c"), flat[:1024 * 1024] + "\n")
 
     write(os.path.join(out, "small.c"), generate(c_function, 2048, 4).rsplit("\n", 1)[0] + "\n")
