@@ -46,11 +46,11 @@ old=$work/base-$base/build/bin/sorvane
 new=$work/tree-build/bin/sorvane
 
 inputs=$work/inputs
-if [ ! -f "$inputs/done-2" ]; then
+if [ ! -f "$inputs/done-3" ]; then
   echo "generating inputs" >&2
   rm -rf "$inputs"
   python3 "$tree/bench/make_inputs.py" "$inputs" "$tree/data/langDefs"
-  touch "$inputs/done-2"
+  touch "$inputs/done-3"
 fi
 
 out=$work/out

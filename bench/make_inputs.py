@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Writes the throughput inputs into a directory: generated C and Python,
-a long single line of C and the same text in 80-byte lines, the
+a long single line of C and the same text in lines of at most 80 bytes, the
 pathological bracket inputs, a definition with extra keyword expressions
 that never match, a small file for start-up and a batch of small files."""
 import os
 import random
+import re
 import sys
 
 C_TYPES = ["int", "char", "long", "unsigned", "double", "size_t", "uint32_t", "struct node *", "const char *"]
@@ -98,12 +99,22 @@ def main():
     write(os.path.join(out, "big.py"), py_text[:py_text.rindex("\n") + 1])
 
     # 1 MB of C on one line (block comments only, so the line stays code),
-    # and the same bytes cut into 80-byte lines.
+    # and the same text in lines of at most 80 bytes: a line ends in place of
+    # a blank after a semicolon, comma, brace or comment (never inside a string
+    # or comment here), so both give the same tokens.
     flat = generate(c_function, 1024 * 1024 + 65536, 3)
     flat = "\n".join(l for l in flat.split("\n") if not l.lstrip().startswith(("#", "//")))
     flat = flat.replace("//", "/*x*/").replace("\n", " ")[:1024 * 1024]
     write(os.path.join(out, "oneline.c"), flat + "\n")
-    write(os.path.join(out, "lines80.c"), "".join(flat[i:i + 79] + "\n" for i in range(0, len(flat), 79)))
+    lines, line = [], ""
+    for piece in re.split(r"(?<=[;{},]) |(?<=\*/) ", flat):
+        if line and len(line) + 1 + len(piece) > 80:
+            lines.append(line)
+            line = piece
+        else:
+            line = piece if not line else line + " " + piece
+    lines.append(line)
+    write(os.path.join(out, "lines80.c"), "\n".join(lines) + "\n")
 
     write(os.path.join(out, "parens.c"), "(" * (300 * 1024) + "\n")
     write(os.path.join(out, "pairs.c"), "()" * 150000 + "\n")
