@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/largebuffer.h"
+
 namespace sorvane {
 
 class RegexRule;
@@ -20,7 +22,8 @@ struct RegexMatch {
 // Matches of the current line keyed by their 1-based start column (0 holds
 // the matches of groups that took no part). One slot of eight bytes per
 // column, kept from line to line: a line allocates nothing once the table
-// has grown to the longest line.
+// has grown to the longest line (whose slots sit in huge pages where the
+// system offers them).
 class MatchTable {
  public:
   // Empties the table for a line of lineLength bytes whose matches come from
@@ -34,7 +37,7 @@ class MatchTable {
   const RegexMatch* find(long long column) const {
     if (column < 0 || static_cast<unsigned long long>(column) >= columns_)
       return nullptr;
-    const RegexMatch& slot = slots_[static_cast<std::size_t>(column)];
+    const RegexMatch& slot = slotArray()[static_cast<std::size_t>(column)];
     return slot.rule == 0 ? nullptr : &slot;
   }
   // The rule of an entry.
@@ -45,7 +48,7 @@ class MatchTable {
   void record(std::size_t column, std::uint32_t length, std::uint32_t ruleIndex) {
     if (column >= columns_)
       return;
-    RegexMatch& slot = slots_[column];
+    RegexMatch& slot = slotArray()[column];
     if (slot.rule == 0) {
       ++count_;
     } else if (length < slot.length || (length == slot.length && ruleIndex + 1 >= slot.rule)) {
@@ -56,7 +59,9 @@ class MatchTable {
   }
 
  private:
-  std::vector<RegexMatch> slots_;
+  RegexMatch* slotArray() const { return static_cast<RegexMatch*>(slots_.data()); }
+
+  LargeBuffer slots_;        // the slots of the longest line so far
   std::size_t columns_ = 0;  // slots in use: line length + 2
   std::size_t count_ = 0;
   std::vector<const RegexRule*> rules_;

@@ -44,9 +44,8 @@ void MatchTable::reset(std::size_t lineLength, const std::vector<const RegexRule
   // Column 0 for unmatched groups, 1 .. length + 1 for matches (an empty
   // group may sit just behind the last byte).
   columns_ = lineLength + 2;
-  if (slots_.size() < columns_)
-    slots_.resize(columns_);
-  std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(columns_), RegexMatch());
+  RegexMatch* slots = static_cast<RegexMatch*>(slots_.reserve(columns_ * sizeof(RegexMatch)));
+  std::fill(slots, slots + columns_, RegexMatch());
   count_ = 0;
   rules_ = rules;
 }
