@@ -156,17 +156,37 @@ const std::string& tagAt(const std::vector<std::string>& table, std::size_t inde
 const std::string& CodeGenerator::openTagAt(std::size_t index) const { return tagAt(openTags, index); }
 const std::string& CodeGenerator::closeTagAt(std::size_t index) const { return tagAt(closeTags, index); }
 
+void CodeGenerator::holdTag(std::size_t index) {
+  // The fixed tags do not change within a document: they are held by index.
+  if (index < kFixedTagCount && index < openTags.size()) {
+    heldTagIndex = static_cast<int>(index);
+    heldOpenTag.clear();
+  } else {
+    holdTagCopy(openTagAt(index));
+  }
+}
+
+void CodeGenerator::holdTagCopy(const std::string& tag) {
+  heldTagIndex = -1;
+  heldOpenTag = tag;
+}
+
+void CodeGenerator::dropHeldTag() {
+  heldTagIndex = -1;
+  heldOpenTag.clear();
+}
+
 void CodeGenerator::openState(int state) {
   if (state >= 0)
-    heldOpenTag = openTagAt(static_cast<std::size_t>(state));
+    holdTag(static_cast<std::size_t>(state));
   else
-    heldOpenTag.clear();
+    dropHeldTag();
   currentState = state;
 }
 
 void CodeGenerator::openKeywordState(int keywordClass) {
   const int shown = keywordClass > 0 ? keywordClass : 1;
-  heldOpenTag = openTagAt(static_cast<std::size_t>(ERROR_MESSAGE + shown));
+  holdTag(static_cast<std::size_t>(ERROR_MESSAGE + shown));
   currentState = SV_KEYWORD;
 }
 

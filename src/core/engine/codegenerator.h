@@ -318,6 +318,15 @@ class CodeGenerator {
   void openState(int state);
   // Opens the run of keyword class k (class 0 as class 1); state 13.
   void openKeywordState(int keywordClass);
+  // The open tag held for the current run's first text ("" when none).
+  const std::string& heldTag() const { return heldTagIndex >= 0 ? openTags[heldTagIndex] : heldOpenTag; }
+  // True when a non-empty open tag is held.
+  bool tagHeld() const { return !heldTag().empty(); }
+  // Holds the open tag at index (a fixed one by its index, others as a copy),
+  // a copy of tag, or none.
+  void holdTag(std::size_t index);
+  void holdTagCopy(const std::string& tag);
+  void dropHeldTag();
 
   // ---- conversion driver and document frame ----
 
@@ -609,7 +618,10 @@ class CodeGenerator {
   std::string escapeTableSpacer;                 // space string the table was built with
   std::string escapeOutput;                      // reused text of writeTokenText
   std::string repairedText;                      // reused text of the UTF-8 repair
-  std::string heldOpenTag;                       // open tag of the current run, not yet written
+  // Open tag of the current run, not yet written: openTags[heldTagIndex]
+  // when that is not -1, else heldOpenTag.
+  int heldTagIndex = -1;
+  std::string heldOpenTag;
   bool c1ContinuationWritten = false;            // the next token's first byte was written with the last
   std::string reopenedTag;                       // open tag continueRunOnNextLine put last in the pending text
   std::string caseBuffer;                        // reused text of case conversions

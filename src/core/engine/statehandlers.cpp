@@ -97,7 +97,7 @@ void CodeGenerator::runTokenLoop() {
       // the host, with no token, pending text or open state of this one.
       tokenBuffer.clear();
       pendingText.clear();
-      heldOpenTag.clear();
+      dropHeldTag();
       reopenedTag.clear();
       currentState = SV_UNKNOWN;
       currentKeywordClass = 0;
@@ -702,7 +702,7 @@ void CodeGenerator::handleWhitespace() {
   if (count >= 2) {
     // A run without text yet opens after the blanks; one with text closes
     // before them and reopens with its next text.
-    if (reopen && heldOpenTag.empty())
+    if (reopen && !tagHeld())
       writeOut(closeTags[index]);
     else if (!reopen)
       releaseOpenTag();
@@ -711,7 +711,7 @@ void CodeGenerator::handleWhitespace() {
       writeOut(spacer);
     writeOut(maskWsEnd);
     if (reopen)
-      heldOpenTag = openTags[index];
+      holdTag(index);
   } else if (count == 1) {
     releaseOpenTag();
     writeOut(spacer);
@@ -739,9 +739,9 @@ void CodeGenerator::flushPending(int reason) {
   }
   // Assigned, not swapped: both strings keep their storage.
   if (reopened)
-    heldOpenTag = reopenedTag;
+    holdTagCopy(reopenedTag);
   else
-    heldOpenTag.clear();
+    dropHeldTag();
   reopenedTag.clear();
 }
 
@@ -752,16 +752,16 @@ void CodeGenerator::closeState(int state) {
 }
 
 void CodeGenerator::releaseOpenTag() {
-  if (heldOpenTag.empty())
+  if (!tagHeld())
     return;
-  writeOut(heldOpenTag);
-  heldOpenTag.clear();
+  writeOut(heldTag());
+  dropHeldTag();
 }
 
 void CodeGenerator::closeRun(const std::string& openTag, const std::string& closeTag, int reason) {
-  if (!heldOpenTag.empty()) {
+  if (tagHeld()) {
     // Nothing was written in the run: neither of its tags is.
-    heldOpenTag.clear();
+    dropHeldTag();
   } else if (!openTag.empty() && hasSuffix(pendingText, openTag)) {
     // Reopened after a line break and ended before any text.
     pendingText.resize(pendingText.size() - openTag.size());
@@ -773,9 +773,9 @@ void CodeGenerator::closeRun(const std::string& openTag, const std::string& clos
 
 void CodeGenerator::continueRunOnNextLine(std::size_t index) {
   const std::string& openTag = openTagAt(index);
-  if (!heldOpenTag.empty()) {
+  if (tagHeld()) {
     // Still empty: the run opens on the next line instead.
-    heldOpenTag.clear();
+    dropHeldTag();
   } else if (!openTag.empty() && hasSuffix(pendingText, openTag)) {
     pendingText.resize(pendingText.size() - openTag.size());
   } else {
