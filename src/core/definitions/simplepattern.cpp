@@ -216,7 +216,9 @@ std::optional<SimplePattern> SimplePattern::of(const std::string& pattern) {
       Alternative alternative;
       if (reader.consume("\\b")) {
         alternative.wordBoundary = true;
-        simple.wordBytes_ = classBytes('w');
+        const ByteSet word = classBytes('w');
+        for (std::size_t b = 0; b < 256; ++b)
+          simple.isWord_[b] = word[b];
       }
       while (!reader.atEnd() && reader.peek() != '|') {
         if (reader.consume("(?>")) {
@@ -260,8 +262,6 @@ std::optional<SimplePattern> SimplePattern::of(const std::string& pattern) {
 }
 
 void SimplePattern::makeTables() {
-  for (std::size_t b = 0; b < 256; ++b)
-    isWord_[b] = wordBytes_[b];
   for (Alternative& alternative : alternatives_)
     for (std::vector<Atom>* atoms : {&alternative.atoms, &alternative.ahead})
       for (Atom& atom : *atoms)

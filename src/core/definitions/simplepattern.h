@@ -77,12 +77,11 @@ class SimplePattern {
     return true;
   }
 
-  // Fills the tables from the byte sets.
+  // Fills the atoms' tables from their byte sets.
   void makeTables();
 
   std::vector<Alternative> alternatives_;
-  std::bitset<256> wordBytes_;   // \w, for word boundaries
-  std::array<bool, 256> isWord_{};
+  std::array<bool, 256> isWord_{};  // \w, for word boundaries
 };
 
 }  // namespace sorvane
