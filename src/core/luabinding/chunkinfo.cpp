@@ -10,6 +10,9 @@ namespace Impl {
 
 namespace {
 
+// The operation that stores into an upvalue (OP_SETUPVAL of Lua 5.4).
+constexpr unsigned char kSetUpvalue = 10;
+
 // Reads the parts of a binary chunk in the layout of Lua 5.4's dump format.
 class ChunkReader {
 public:
@@ -55,58 +58,71 @@ private:
 
 } // namespace
 
-bool chunkDefinesFunctions(std::string_view chunk) {
+ChunkFacts chunkFacts(std::string_view chunk) {
+    const ChunkFacts unknown;
     static const char kData[] = "\x19\x93\r\n\x1a\n";
     ChunkReader r(chunk);
-    unsigned char version, format, instruction, integer, number, upvalues;
+    unsigned char version, format, instruction, integer, number, lowByte, upvalues;
+    // The test integer 0x5678 comes first: its first byte tells the byte order.
     if (!r.literal(LUA_SIGNATURE, 4) || !r.byte(version) || version != 0x54 || !r.byte(format) ||
         format != 0 || !r.literal(kData, 6) || !r.byte(instruction) || !r.byte(integer) ||
-        !r.byte(number) || !r.skip(static_cast<std::size_t>(integer) + number) || !r.byte(upvalues))
-        return true;
+        !r.byte(number) || integer == 0 || !r.byte(lowByte) || lowByte != 0x78 ||
+        !r.skip(static_cast<std::size_t>(integer) - 1 + number) || !r.byte(upvalues))
+        return unknown;
     // The main function: source, line defined, last line, parameters,
     // vararg flag, stack size, code, constants, upvalues, then its functions.
     std::size_t n, count;
-    if (!r.string() || !r.size(n) || !r.size(n) || !r.skip(3)) return true;
-    if (!r.size(count) || count > chunk.size() || !r.skip(count * instruction)) return true;
-    if (!r.size(count)) return true;
+    if (!r.string() || !r.size(n) || !r.size(n) || !r.skip(3)) return unknown;
+    if (!r.size(count) || count > chunk.size() / 4 || instruction != 4) return unknown;
+    bool setsUpvalues = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        // An instruction is a little-endian word whose low 7 bits are its
+        // operation.
+        unsigned char first;
+        if (!r.byte(first) || !r.skip(3)) return unknown;
+        if ((first & 0x7f) == kSetUpvalue) setsUpvalues = true;
+    }
+    if (!r.size(count)) return unknown;
     for (std::size_t i = 0; i < count; ++i) {
         unsigned char tag;
-        if (!r.byte(tag)) return true;
+        if (!r.byte(tag)) return unknown;
         switch (tag) {
             case LUA_TNIL:                 // nil
             case LUA_TBOOLEAN:             // false
             case LUA_TBOOLEAN | (1 << 4):  // true
                 break;
             case LUA_TNUMBER:              // integer
-                if (!r.skip(integer)) return true;
+                if (!r.skip(integer)) return unknown;
                 break;
             case LUA_TNUMBER | (1 << 4):   // float
-                if (!r.skip(number)) return true;
+                if (!r.skip(number)) return unknown;
                 break;
             case LUA_TSTRING:              // short string
             case LUA_TSTRING | (1 << 4):   // long string
-                if (!r.string()) return true;
+                if (!r.string()) return unknown;
                 break;
             default:
-                return true;
+                return unknown;
         }
     }
-    if (!r.size(count) || !r.skip(count * 3)) return true;
+    if (!r.size(count) || !r.skip(count * 3)) return unknown;
     std::size_t functions;
-    if (!r.size(functions) || functions != 0) return true;
+    if (!r.size(functions)) return unknown;
+    if (functions != 0) return unknown;
     // Debug information: line steps, absolute lines, locals, upvalue names;
     // then the chunk must end.
-    if (!r.size(count) || !r.skip(count)) return true;
-    if (!r.size(count)) return true;
+    if (!r.size(count) || !r.skip(count)) return unknown;
+    if (!r.size(count)) return unknown;
     for (std::size_t i = 0; i < count; ++i)
-        if (!r.size(n) || !r.size(n)) return true;
-    if (!r.size(count)) return true;
+        if (!r.size(n) || !r.size(n)) return unknown;
+    if (!r.size(count)) return unknown;
     for (std::size_t i = 0; i < count; ++i)
-        if (!r.string() || !r.size(n) || !r.size(n)) return true;
-    if (!r.size(count)) return true;
+        if (!r.string() || !r.size(n) || !r.size(n)) return unknown;
+    if (!r.size(count)) return unknown;
     for (std::size_t i = 0; i < count; ++i)
-        if (!r.string()) return true;
-    return !r.atEnd();
+        if (!r.string()) return unknown;
+    if (!r.atEnd()) return unknown;
+    return ChunkFacts{false, setsUpvalues};
 }
 
 } // namespace Impl

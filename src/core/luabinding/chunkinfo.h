@@ -7,10 +7,15 @@
 namespace LuaBinding {
 namespace Impl {
 
-// True when the dumped function defines functions of its own (closures that
-// could share its upvalue cells), and also when the chunk is not a dump this
-// reader understands; false only for a function known to define none.
-bool chunkDefinesFunctions(std::string_view chunk);
+// What a dumped function can do to its upvalue cells. Both facts are true
+// when the chunk is not a dump this reader understands.
+struct ChunkFacts {
+    bool definesFunctions = true;  // closures of its own could share its cells
+    bool setsUpvalues = true;      // it stores into an upvalue (an assignment to _ENV among them)
+};
+
+// The facts of a dumped function, read from the dump.
+ChunkFacts chunkFacts(std::string_view chunk);
 
 } // namespace Impl
 } // namespace LuaBinding

@@ -91,6 +91,7 @@ struct InvokeArgs {
     int ref;           // registry reference of the loaded form, or LUA_NOREF
     int upvalues;      // its upvalue count
     bool freshCells;   // new cells for every call; else its own are reset
+    bool keptValues;   // its cells keep the values of its first load: nothing to do
     std::vector<Impl::UpvalueCells>* cells;  // the cell sources, sized past that count
     bool remember;     // keep the form loaded by this call
     int newRef;        // set when this call kept a loaded form
@@ -131,8 +132,10 @@ std::size_t writeMakerChunk(char* buffer, int cells) {
 // nil in every other, exactly as a fresh load would. The cells are taken from a
 // holder made by the maker chunk, one unused set per call; a used-up holder is
 // replaced by a new one. A function that defines no functions keeps its cells,
-// their values reset.
+// their values reset; one that also stores into none of them leaves them as its
+// first load set them, which is what every fresh load gives.
 void refreshUpvalues(lua_State* L, InvokeArgs& args, int fn) {
+    if (args.keptValues) return;
     if (!lua_checkstack(L, 3)) Impl::RaiseFailure(L, *args.ctx, Failure::StackFull);
     if (!args.freshCells) {
         // No closure of an earlier call can hold these cells: resetting their
@@ -291,7 +294,7 @@ LuaValueList LuaState::invokeWith(const LuaCallable& callable, const Impl::Invok
     Impl::StackRestorer restore(L_);
     Impl::RequireStack(L_, 3);
     ProtectedContext ctx;
-    InvokeArgs args{&callable, &params, &ctx, LUA_NOREF, 0, true, &upvalueCells_, false, LUA_NOREF, 0};
+    InvokeArgs args{&callable, &params, &ctx, LUA_NOREF, 0, true, false, &upvalueCells_, false, LUA_NOREF, 0};
     LoadedChunk* entry = nullptr;
     if (callable.kind() == LuaCallable::LuaFunction) {
         entry = findLoaded(callable);
@@ -304,6 +307,7 @@ LuaValueList LuaState::invokeWith(const LuaCallable& callable, const Impl::Invok
             args.ref = entry->ref;
             args.upvalues = entry->upvalues;
             args.freshCells = entry->freshCells;
+            args.keptValues = entry->keptValues;
         }
     }
     int status;
@@ -376,8 +380,10 @@ void LuaState::rememberLoaded(const LuaCallable& callable, int ref, int upvalues
                 }
             }
         }
-        auto it = loaded_.emplace(callable.chunkHash(), LoadedChunk{callable.chunk(), ref, upvalues, 0,
-                                                                    Impl::chunkDefinesFunctions(callable.chunk())});
+        const Impl::ChunkFacts facts = Impl::chunkFacts(callable.chunk());
+        auto it = loaded_.emplace(callable.chunkHash(),
+                                  LoadedChunk{callable.chunk(), ref, upvalues, 0, facts.definesFunctions,
+                                              !facts.definesFunctions && !facts.setsUpvalues});
         lastIdentity_ = callable.identity();
         lastLoaded_ = &it->second;
     } catch (...) {

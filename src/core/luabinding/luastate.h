@@ -87,6 +87,7 @@ private:
         int upvalues;
         int busy;
         bool freshCells;  // it defines functions: each call needs new upvalue cells
+        bool keptValues;  // nor does it store into an upvalue: they keep their first values
     };
     // Both invoke forms: calls `callable` with `params`.
     LuaValueList invokeWith(const LuaCallable& callable, const Impl::InvokeParams& params);

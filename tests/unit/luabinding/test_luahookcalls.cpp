@@ -141,3 +141,20 @@ TEST(LuaHookCalls, ManyFunctionsThenTheFirstAgain) {
     EXPECT_EQ(target.invoke(first, {}), LuaValueList{"first"});
     EXPECT_EQ(target.invoke(first, {}), LuaValueList{"first"});
 }
+
+// A function that replaces its _ENV starts every call with the globals again,
+// as a fresh load does; one that never stores into an upvalue keeps them as
+// loaded.
+TEST(LuaHookCalls, EveryCallStartsWithTheGlobals) {
+    LuaState source, target;
+    target.runText("marker = 'global'");
+    LuaCallable replace = functionFrom(source, "return function() local seen = marker; _ENV = { marker = 'own' } return seen end");
+    LuaCallable read = functionFrom(source, "return function() return marker end");
+    for (int call = 0; call < 3; ++call) {
+        EXPECT_EQ(target.invoke(replace, {}), LuaValueList{"global"}) << "call " << call;
+        EXPECT_EQ(target.invoke(read, {}), LuaValueList{"global"}) << "call " << call;
+    }
+    target.runText("marker = 'changed'");
+    EXPECT_EQ(target.invoke(read, {}), LuaValueList{"changed"});
+    EXPECT_EQ(target.invoke(replace, {}), LuaValueList{"changed"});
+}
