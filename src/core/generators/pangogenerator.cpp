@@ -43,9 +43,9 @@ void PangoGenerator::prepareConversion() {
   iconv_t converter = iconv_open("UTF-8", encoding.c_str());
   if (converter == reinterpret_cast<iconv_t>(-1)) return;
   for (unsigned b = 0x80; b < 0x100; ++b) {
-    char in = static_cast<char>(b);
+    char inByte = static_cast<char>(b);
     char outBytes[8];
-    char* inPtr = &in;
+    char* inPtr = &inByte;
     char* outPtr = outBytes;
     std::size_t inLeft = 1, outLeft = sizeof outBytes;
     iconv(converter, nullptr, nullptr, nullptr, nullptr);
