@@ -545,9 +545,11 @@ class CodeGenerator {
   void emitToken(bool flushFirst, int caseMode);
   // Writes text through escapeChar, with hover tags and test records.
   void writeTokenText(std::ostream& os, const std::string& text);
-  // Appends the token text, escaped, to escapeOutput: with repairUtf8 its
-  // invalid UTF-8 as U+FFFD, with showC1Controls its C1 controls visibly.
-  void appendTokenEscaped(const std::string& text);
+  // Appends the token text, escaped, to into (a string or the output
+  // buffer): with repairUtf8 its invalid UTF-8 as U+FFFD, with
+  // showC1Controls its C1 controls visibly.
+  template <typename Target>
+  void appendTokenEscapedTo(Target& into, const std::string& text);
   // Consumes the whitespace token in the buffer.
   void handleWhitespace();
   // Writes and clears the pending text.
@@ -568,8 +570,6 @@ class CodeGenerator {
   // when one is in use), appended to into. No hover request, no test record:
   // for line numbers, line prefixes, guides and messages.
   void appendEscaped(std::string& into, std::string_view text);
-  // The same into the output buffer; a failed write marks out bad.
-  void appendEscaped(OutputBuffer& into, std::string_view text);
   template <typename Target>
   void appendEscapedTo(Target& into, std::string_view text);
   // appendEscaped into a new string.

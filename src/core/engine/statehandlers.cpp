@@ -601,13 +601,14 @@ void CodeGenerator::writeTokenText(std::ostream& os, const std::string& text) {
     }
   }
 
-  if (outputBuffer && !hoverWritten && !repairUtf8 && !showC1Controls && !c1ContinuationWritten &&
-      !escapeTable.empty()) {
-    // The plain case: escaped straight into the output.
-    appendEscaped(*outputBuffer, text);
+  if (outputBuffer) {
+    // In the token loop: escaped straight into the output.
+    appendTokenEscapedTo(*outputBuffer, text);
+    if (outputBuffer->failed())
+      out->setstate(std::ios_base::badbit);
   } else {
     escapeOutput.clear();
-    appendTokenEscaped(text);
+    appendTokenEscapedTo(escapeOutput, text);
     writeOut(escapeOutput);
   }
 
@@ -622,35 +623,6 @@ void CodeGenerator::writeTokenText(std::ostream& os, const std::string& text) {
   }
 }
 
-void CodeGenerator::appendTokenEscaped(const std::string& text) {
-  // The token is the text before the column of the line, unless a hook or
-  // the case mode changed it.
-  const std::size_t size = text.size();
-  if (!repairUtf8 && !showC1Controls && !c1ContinuationWritten) {
-    appendEscaped(escapeOutput, text);
-    return;
-  }
-  const bool fromLine = column >= size && column <= line.size() && line.compare(column - size, size, text) == 0;
-  if (repairUtf8) {
-    // Judged within the line, so a character split between tokens stays.
-    repairedText = fromLine ? utf8Repaired(line, column - size, column) : utf8Repaired(text, 0, size);
-    appendEscaped(escapeOutput, repairedText);
-    return;
-  }
-  std::string_view rest = text;
-  if (c1ContinuationWritten && isC1Continuation(static_cast<unsigned char>(rest.front())))
-    rest.remove_prefix(1);
-  c1ContinuationWritten = false;
-  if (showC1Controls && fromLine && !rest.empty() && static_cast<unsigned char>(rest.back()) == 0xC2 &&
-      column < line.size() && isC1Continuation(static_cast<unsigned char>(line[column]))) {
-    // A C1 control split between this token and the next: written whole here.
-    appendEscaped(escapeOutput, rest.substr(0, rest.size() - 1));
-    escapeOutput += terminalC1Text(static_cast<unsigned char>(line[column]));
-    c1ContinuationWritten = true;
-    return;
-  }
-  appendEscaped(escapeOutput, rest);
-}
 
 void CodeGenerator::addTestRecords(std::size_t count, int keywordClassNumber, bool whitespace) {
   if (!syntaxTestMode || count == 0)
@@ -849,10 +821,36 @@ void CodeGenerator::appendEscapedTo(Target& into, std::string_view text) {
 
 void CodeGenerator::appendEscaped(std::string& into, std::string_view text) { appendEscapedTo(into, text); }
 
-void CodeGenerator::appendEscaped(OutputBuffer& into, std::string_view text) {
-  appendEscapedTo(into, text);
-  if (into.failed())
-    out->setstate(std::ios_base::badbit);
+template <typename Target>
+void CodeGenerator::appendTokenEscapedTo(Target& into, const std::string& text) {
+  // The token is the text before the column of the line, unless a hook or
+  // the case mode changed it.
+  const std::size_t size = text.size();
+  if (!repairUtf8 && !showC1Controls && !c1ContinuationWritten) {
+    appendEscapedTo(into, text);
+    return;
+  }
+  const bool fromLine = column >= size && column <= line.size() && line.compare(column - size, size, text) == 0;
+  if (repairUtf8) {
+    // Judged within the line, so a character split between tokens stays.
+    repairedText = fromLine ? utf8Repaired(line, column - size, column) : utf8Repaired(text, 0, size);
+    appendEscapedTo(into, repairedText);
+    return;
+  }
+  std::string_view rest = text;
+  if (c1ContinuationWritten && isC1Continuation(static_cast<unsigned char>(rest.front())))
+    rest.remove_prefix(1);
+  c1ContinuationWritten = false;
+  if (showC1Controls && fromLine && !rest.empty() && static_cast<unsigned char>(rest.back()) == 0xC2 &&
+      column < line.size() && isC1Continuation(static_cast<unsigned char>(line[column]))) {
+    // A C1 control split between this token and the next: written whole here.
+    appendEscapedTo(into, rest.substr(0, rest.size() - 1));
+    const std::string shown = terminalC1Text(static_cast<unsigned char>(line[column]));
+    appendTo(into, shown.data(), shown.size());
+    c1ContinuationWritten = true;
+    return;
+  }
+  appendEscapedTo(into, rest);
 }
 
 std::string CodeGenerator::escapedText(const std::string& text) {
